@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QComboBox>
+#include <functional>
+
+class TextVariable;
+
+// A drop-down bound to a text variable. Its caption always shows the variable's value,
+// also when that value is none of its entries. Choosing an entry sets the variable to the
+// entry's text and then runs `command`.
+class BoundComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    BoundComboBox(TextVariable* variable, const QStringList& entries, std::function<void()> command,
+                  QWidget* parent);
+
+    QString caption() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow_variable(const QString& value);
+
+    TextVariable* variable_;
+};
+
+// Screen readers read a bound drop-down's caption as its value; registered once per process.
+void install_bound_combo_box_accessibility();

@@ -1,0 +1,35 @@
+#include "app/copy_row.h"
+
+#include "app/text_variable.h"
+#include "appearance/mode_colors.h"
+#include "appearance/widget_colours.h"
+#include "colour_codes/clipboard.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+void create_copy_button(TextVariable* text_variable, QFrame* frame,
+                        const QString& accessible_name) {
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* label = new QLabel(frame);
+    label->setObjectName(frame->objectName() + QStringLiteral("_label"));
+    show_variable(label, text_variable);
+    set_colours(label, QColor(always_white), std::nullopt);
+    // Part of a line can be selected with the mouse; the label never takes the keyboard
+    // focus, so the window's own keys keep working.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(label);
+
+    auto* copy_button = new QPushButton(QStringLiteral("Copy"), frame);
+    copy_button->setObjectName(frame->objectName() + QStringLiteral("_copy_button"));
+    copy_button->setAccessibleName(accessible_name);
+    QObject::connect(copy_button, &QPushButton::clicked, frame,
+                     [text_variable] { copy_to_clipboard(text_variable->get()); });
+    row->addWidget(copy_button);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class QFrame;
+class QString;
+class TextVariable;
+
+// Fills `frame` with one copy row: a label showing `text_variable` and a "Copy" button that
+// copies the variable's text at the moment of the click. `accessible_name` tells screen
+// readers which line the button copies.
+void create_copy_button(TextVariable* text_variable, QFrame* frame, const QString& accessible_name);

@@ -1,0 +1,33 @@
+#include "app/preview_handlers.h"
+
+#include "app/family_stepping.h"
+#include "app/font_sizes.h"
+#include "app/main_window.h"
+#include "app/text_variable.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+void update_font(MainWindow& window) {
+    const QString selected_font = window.font_family->get();
+    bool is_number = false;
+    const int selected_size = window.font_size->get().toInt(&is_number);
+    if (!is_number || selected_size <= 0)
+        return;
+    window.text_label->setFont(sample_font(selected_font, selected_size));
+}
+
+void change_font_with_arrows(MainWindow& window, Qt::Key key) {
+    const QStringList fonts = window.platform.installed_families();
+    const auto current_index = index_of_family(fonts, window.font_family->get());
+    if (!current_index)
+        return;
+    const qsizetype step = key == Qt::Key_Up ? -1 : 1;
+    const qsizetype new_index = wrapped_index(*current_index, step, fonts.size());
+    window.font_family->set(fonts.at(new_index));
+    update_font(window);
+}
+
+void update_text(MainWindow& window) {
+    window.text_label->setText(window.text_entry->text());
+}

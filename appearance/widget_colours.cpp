@@ -1,0 +1,79 @@
+#include "appearance/widget_colours.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+
+const char* const background_property = "typarium_background";
+const char* const text_property = "typarium_text";
+
+std::optional<QColor> colour_property(const QWidget* widget, const char* name) {
+    const QVariant value = widget->property(name);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.value<QColor>();
+}
+
+bool is_boxed(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget);
+}
+
+QColor mixed(const QColor& a, const QColor& b, double share_of_b) {
+    const auto mix = [share_of_b](int x, int y) { return qRound(x + (y - x) * share_of_b); };
+    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+}
+
+QString style_sheet(const QWidget* widget) {
+    const auto background = background_colour(widget);
+    const auto text = text_colour(widget);
+    QString rules;
+    if (background)
+        rules += QStringLiteral("background-color: %1; ").arg(background->name());
+    if (text)
+        rules += QStringLiteral("color: %1; ").arg(text->name());
+    if (background && is_boxed(widget)) {
+        const QColor edge = mixed(*background, text.value_or(Qt::black), 0.45);
+        rules += QStringLiteral("border: 1px solid %1; border-radius: 2px; ").arg(edge.name());
+        if (qobject_cast<const QAbstractButton*>(widget))
+            rules += QStringLiteral("padding: 4px 12px; ");
+        else
+            rules += QStringLiteral("padding: 2px 4px; ");
+        if (qobject_cast<const QLineEdit*>(widget)) {
+            // Keep the selection readable on any background.
+            const QPalette system = QGuiApplication::palette();
+            rules += QStringLiteral("selection-background-color: %1; selection-color: %2; ")
+                         .arg(system.color(QPalette::Highlight).name(),
+                              system.color(QPalette::HighlightedText).name());
+        }
+    }
+    if (rules.isEmpty())
+        return {};
+    return QStringLiteral("#%1 { %2}").arg(widget->objectName(), rules);
+}
+
+} // namespace
+
+std::optional<QColor> background_colour(const QWidget* widget) {
+    return colour_property(widget, background_property);
+}
+
+std::optional<QColor> text_colour(const QWidget* widget) {
+    return colour_property(widget, text_property);
+}
+
+void set_colours(QWidget* widget, std::optional<QColor> background, std::optional<QColor> text) {
+    Q_ASSERT(!widget->objectName().isEmpty());
+    widget->setProperty(background_property, background ? QVariant(*background) : QVariant());
+    widget->setProperty(text_property, text ? QVariant(*text) : QVariant());
+    widget->setStyleSheet(style_sheet(widget));
+}
+
+void set_text_colour(QWidget* widget, QColor text) {
+    set_colours(widget, background_colour(widget), text);
+}

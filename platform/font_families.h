@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+// Lists the installed font families in the order the system reports them: not sorted,
+// filtered or de-duplicated. Each call asks again, so fonts installed since the last call
+// are included. Tests hand the window a lister over a fixed list instead.
+using FamilyLister = std::function<QStringList()>;
+
+// The lister backed by the operating system (fontconfig on Linux, GDI on Windows).
+FamilyLister system_font_families();
