@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Writes the tiny fonts the tests use, and a fonts.conf that shows fontconfig only them.
+
+usage: make_fixture_fonts.py OUTPUT_DIR
+
+OUTPUT_DIR/installed/  fonts the tests start with
+OUTPUT_DIR/late/       a font a test copies in while the program runs
+OUTPUT_DIR/fonts.conf  lists OUTPUT_DIR/installed alone, with its cache next to it
+"""
+import pathlib
+import sys
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+
+PRINTABLE_ASCII = [chr(c) for c in range(0x20, 0x7F)]
+LATIN_EXTRA = list("ÜüÏïØøÉéÅå")
+PRIVATE_USE = [chr(c) for c in range(0xE000, 0xE010)]
+
+
+def glyph_name(char):
+    return "uni%04X" % ord(char)
+
+
+def box_glyph(advance):
+    pen = TTGlyphPen(None)
+    pen.moveTo((50, 0))
+    pen.lineTo((50, 700))
+    pen.lineTo((advance - 50, 700))
+    pen.lineTo((advance - 50, 0))
+    pen.closePath()
+    return pen.glyph()
+
+
+def write_font(path, family, chars, advance, typographic_family=None):
+    """A font whose every glyph is a box `advance` units wide, so families differ in width."""
+    order = [".notdef"] + [glyph_name(c) for c in chars]
+    builder = FontBuilder(1000, isTTF=True)
+    builder.setupGlyphOrder(order)
+    builder.setupCharacterMap({ord(c): glyph_name(c) for c in chars})
+    glyphs = {name: box_glyph(advance) for name in order}
+    if " " in chars:
+        glyphs["uni0020"] = TTGlyphPen(None).glyph()
+    builder.setupGlyf(glyphs)
+    builder.setupHorizontalMetrics({name: (advance, 50) for name in order})
+    builder.setupHorizontalHeader(ascent=800, descent=-200)
+    names = {"familyName": family, "styleName": "Regular"}
+    if typographic_family:
+        names["typographicFamily"] = typographic_family
+        names["typographicSubfamily"] = "Regular"
+    builder.setupNameTable(names)
+    builder.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
+    builder.setupPost()
+    builder.save(str(path))
+
+
+def main():
+    out = pathlib.Path(sys.argv[1])
+    installed = out / "installed"
+    late = out / "late"
+    installed.mkdir(parents=True, exist_ok=True)
+    late.mkdir(parents=True, exist_ok=True)
+    latin = PRINTABLE_ASCII + LATIN_EXTRA
+
+    write_font(installed / "sans.ttf", "Typarium Sans", latin, 550)
+    write_font(installed / "alpha.ttf", "Typarium Alpha", latin, 500)
+    write_font(installed / "beta.ttf", "Typarium Beta", latin, 700)
+    write_font(installed / "gamma.ttf", "Typarium Gamma", latin, 900)
+    write_font(installed / "unicode.ttf", "Typarium Ünïcødé", latin, 600)
+    # Reported with two family names whose first is "Typarium Alpha": fontconfig lists it
+    # apart from alpha.ttf, so "Typarium Alpha" is reported twice.
+    write_font(installed / "alpha-wide.ttf", "Typarium Alpha Wide", latin, 800,
+               typographic_family="Typarium Alpha")
+    # Draws no Latin letter at all.
+    write_font(installed / "symbols.ttf", "Typarium Symbols", PRIVATE_USE, 600)
+    write_font(late / "late.ttf", "Typarium Late", latin, 650)
+
+    (out / "fonts.conf").write_text(f"""<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>{installed.resolve()}</dir>
+  <cachedir>{(out / "cache").resolve()}</cachedir>
+  <config><rescan><int>0</int></rescan></config>
+</fontconfig>
+""")
+
+
+if __name__ == "__main__":
+    main()

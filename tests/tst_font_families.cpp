@@ -1,0 +1,102 @@
+#include "platform/font_families.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Runs the system lister against a private font folder that the tests change at will.
+class TestFontFamilies : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void lists_families_as_the_system_reports_them();
+    void keeps_names_exactly();
+    void sees_fonts_added_and_removed_a_moment_ago();
+    void lists_nothing_without_fonts();
+
+private:
+    void install(const QString& fixture_file);
+    void uninstall(const QString& file_name);
+
+    std::unique_ptr<QTemporaryDir> home_;
+    QString fonts_;
+};
+
+void TestFontFamilies::init()
+{
+    home_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(home_->isValid());
+    fonts_ = home_->filePath("fonts");
+    QVERIFY(QDir().mkpath(fonts_));
+    QFile conf(home_->filePath("fonts.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
+                              "<cachedir>%2</cachedir></fontconfig>\n")
+                   .arg(fonts_, home_->filePath("cache"))
+                   .toUtf8());
+    conf.close();
+    qputenv("FONTCONFIG_FILE", conf.fileName().toLocal8Bit());
+    for (const QString& file : QDir(FIXTURE_FONTS "/installed").entryList(QDir::Files))
+        install(QStringLiteral(FIXTURE_FONTS "/installed/") + file);
+}
+
+void TestFontFamilies::install(const QString& fixture_file)
+{
+    QVERIFY(QFile::copy(fixture_file, fonts_ + "/" + QFileInfo(fixture_file).fileName()));
+}
+
+void TestFontFamilies::uninstall(const QString& file_name)
+{
+    QVERIFY(QFile::remove(fonts_ + "/" + file_name));
+}
+
+void TestFontFamilies::lists_families_as_the_system_reports_them()
+{
+    // fc-list asked for families alone reports them as fontconfig does, one line each;
+    // print the main (first) name of each.
+    QProcess fc_list;
+    fc_list.start("fc-list", {"--format", "%{family[0]}\\n", ":", "family"});
+    QVERIFY(fc_list.waitForFinished());
+    const QStringList reported =
+        QString::fromUtf8(fc_list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(reported.size(), 7);
+
+    const QStringList listed = system_font_families()();
+    QCOMPARE(listed, reported);
+    // alpha.ttf and alpha-wide.ttf both have "Typarium Alpha" as their main family name.
+    QCOMPARE(listed.count("Typarium Alpha"), 2);
+}
+
+void TestFontFamilies::keeps_names_exactly()
+{
+    const QStringList listed = system_font_families()();
+    QVERIFY(listed.contains(QString::fromUtf8("Typarium Ünïcødé")));
+    QVERIFY(listed.contains("Typarium Symbols"));
+}
+
+void TestFontFamilies::sees_fonts_added_and_removed_a_moment_ago()
+{
+    const FamilyLister installed_families = system_font_families();
+    QVERIFY(!installed_families().contains("Typarium Late"));
+
+    // Within the same second as the listing before: a check by whole seconds misses it.
+    install(FIXTURE_FONTS "/late/late.ttf");
+    QVERIFY(installed_families().contains("Typarium Late"));
+
+    uninstall("gamma.ttf");
+    const QStringList after_removal = installed_families();
+    QVERIFY(!after_removal.contains("Typarium Gamma"));
+    QVERIFY(after_removal.contains("Typarium Late"));
+}
+
+void TestFontFamilies::lists_nothing_without_fonts()
+{
+    for (const QString& file : QDir(fonts_).entryList(QDir::Files))
+        uninstall(file);
+    QCOMPARE(system_font_families()(), QStringList{});
+}
+
+QTEST_APPLESS_MAIN(TestFontFamilies)
+#include "tst_font_families.moc"
