@@ -11,8 +11,7 @@
 
 // The offscreen platform warns about every window feature it lacks (raise, keyboard grabs);
 // those warnings say nothing about Typarium, so they are kept out of the test output.
-inline void quiet_offscreen_platform_warnings()
-{
+inline void quiet_offscreen_platform_warnings() {
     static const QtMessageHandler next = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
             if (!message.startsWith(QLatin1String("This plugin does not support")))
@@ -27,36 +26,31 @@ struct TestWindow {
                           [this](QWidget*) {
                               ++picker_calls;
                               return next_pick;
-                          }})
-    {
-    }
+                          }}) {}
 
     // Shows the window and makes it the active one, so focus and key events behave as for
     // a user.
-    bool show()
-    {
+    bool show() {
         window.root.show();
         window.root.activateWindow();
         return QTest::qWaitForWindowActive(&window.root);
     }
 
-    QStringList families;                // what the "system" reports right now
-    std::optional<QString> next_pick;    // what the colour picker answers; nothing = cancel
+    QStringList families;             // what the "system" reports right now
+    std::optional<QString> next_pick; // what the colour picker answers; nothing = cancel
     int picker_calls = 0;
     MainWindow window;
 };
 
 // Chooses entry `index` of a drop-down as a user does: open the menu, move to the entry,
 // press Return.
-inline void choose_entry(BoundComboBox* box, int index)
-{
+inline void choose_entry(BoundComboBox* box, int index) {
     box->showPopup();
     QAbstractItemView* menu = box->view();
     menu->setCurrentIndex(box->model()->index(index, 0));
     QTest::keyClick(menu, Qt::Key_Return);
 }
 
-inline int entry_of(BoundComboBox* box, const QString& text)
-{
+inline int entry_of(BoundComboBox* box, const QString& text) {
     return box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }

@@ -11,27 +11,32 @@ private slots:
     void rejects_malformed_colour_texts();
 };
 
-void TestColourLines::formats_both_lines_data()
-{
+void TestColourLines::formats_both_lines_data() {
     QTest::addColumn<QString>("colour_text");
     QTest::addColumn<QString>("rgb");
     QTest::addColumn<QString>("hex");
-    QTest::newRow("black reads as at start")
-        << "#000000" << "RGB (0, 0, 0) - CSS, JavaScript" << "Hex #000000 - CSS, HTML";
-    QTest::newRow("white") << "#ffffff" << "RGB (255, 255, 255) - CSS, JavaScript"
+    QTest::newRow("black reads as at start") << "#000000"
+                                             << "RGB (0, 0, 0) - CSS, JavaScript"
+                                             << "Hex #000000 - CSS, HTML";
+    QTest::newRow("white") << "#ffffff"
+                           << "RGB (255, 255, 255) - CSS, JavaScript"
                            << "Hex #ffffff - CSS, HTML";
-    QTest::newRow("red, green, blue in order")
-        << "#ff8000" << "RGB (255, 128, 0) - CSS, JavaScript" << "Hex #ff8000 - CSS, HTML";
+    QTest::newRow("red, green, blue in order") << "#ff8000"
+                                               << "RGB (255, 128, 0) - CSS, JavaScript"
+                                               << "Hex #ff8000 - CSS, HTML";
     QTest::newRow("upper case digits, case kept in hex line")
-        << "#FF8000" << "RGB (255, 128, 0) - CSS, JavaScript" << "Hex #FF8000 - CSS, HTML";
-    QTest::newRow("mixed case digits") << "#0aF0b1" << "RGB (10, 240, 177) - CSS, JavaScript"
+        << "#FF8000"
+        << "RGB (255, 128, 0) - CSS, JavaScript"
+        << "Hex #FF8000 - CSS, HTML";
+    QTest::newRow("mixed case digits") << "#0aF0b1"
+                                       << "RGB (10, 240, 177) - CSS, JavaScript"
                                        << "Hex #0aF0b1 - CSS, HTML";
-    QTest::newRow("no leading zeros") << "#010203" << "RGB (1, 2, 3) - CSS, JavaScript"
+    QTest::newRow("no leading zeros") << "#010203"
+                                      << "RGB (1, 2, 3) - CSS, JavaScript"
                                       << "Hex #010203 - CSS, HTML";
 }
 
-void TestColourLines::formats_both_lines()
-{
+void TestColourLines::formats_both_lines() {
     QFETCH(QString, colour_text);
     QFETCH(QString, rgb);
     QFETCH(QString, hex);
@@ -41,8 +46,7 @@ void TestColourLines::formats_both_lines()
     QCOMPARE(lines->hex, hex);
 }
 
-void TestColourLines::rejects_malformed_colour_texts_data()
-{
+void TestColourLines::rejects_malformed_colour_texts_data() {
     QTest::addColumn<QString>("colour_text");
     QTest::newRow("empty") << "";
     QTest::newRow("hash alone") << "#";
@@ -55,8 +59,7 @@ void TestColourLines::rejects_malformed_colour_texts_data()
     QTest::newRow("non-ASCII digit") << QString::fromUtf8("#ff800٣");
 }
 
-void TestColourLines::rejects_malformed_colour_texts()
-{
+void TestColourLines::rejects_malformed_colour_texts() {
     QFETCH(QString, colour_text);
     QVERIFY(!colour_lines(colour_text));
 }

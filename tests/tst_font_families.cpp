@@ -24,8 +24,7 @@ private:
     QString fonts_;
 };
 
-void TestFontFamilies::init()
-{
+void TestFontFamilies::init() {
     home_ = std::make_unique<QTemporaryDir>();
     QVERIFY(home_->isValid());
     fonts_ = home_->filePath("fonts");
@@ -42,18 +41,15 @@ void TestFontFamilies::init()
         install(QStringLiteral(FIXTURE_FONTS "/installed/") + file);
 }
 
-void TestFontFamilies::install(const QString& fixture_file)
-{
+void TestFontFamilies::install(const QString& fixture_file) {
     QVERIFY(QFile::copy(fixture_file, fonts_ + "/" + QFileInfo(fixture_file).fileName()));
 }
 
-void TestFontFamilies::uninstall(const QString& file_name)
-{
+void TestFontFamilies::uninstall(const QString& file_name) {
     QVERIFY(QFile::remove(fonts_ + "/" + file_name));
 }
 
-void TestFontFamilies::lists_families_as_the_system_reports_them()
-{
+void TestFontFamilies::lists_families_as_the_system_reports_them() {
     // fc-list asked for families alone reports them as fontconfig does, one line each;
     // print the main (first) name of each.
     QProcess fc_list;
@@ -69,15 +65,13 @@ void TestFontFamilies::lists_families_as_the_system_reports_them()
     QCOMPARE(listed.count("Typarium Alpha"), 2);
 }
 
-void TestFontFamilies::keeps_names_exactly()
-{
+void TestFontFamilies::keeps_names_exactly() {
     const QStringList listed = system_font_families()();
     QVERIFY(listed.contains(QString::fromUtf8("Typarium Ünïcødé")));
     QVERIFY(listed.contains("Typarium Symbols"));
 }
 
-void TestFontFamilies::sees_fonts_added_and_removed_a_moment_ago()
-{
+void TestFontFamilies::sees_fonts_added_and_removed_a_moment_ago() {
     const FamilyLister installed_families = system_font_families();
     QVERIFY(!installed_families().contains("Typarium Late"));
 
@@ -91,8 +85,7 @@ void TestFontFamilies::sees_fonts_added_and_removed_a_moment_ago()
     QVERIFY(after_removal.contains("Typarium Late"));
 }
 
-void TestFontFamilies::lists_nothing_without_fonts()
-{
+void TestFontFamilies::lists_nothing_without_fonts() {
     for (const QString& file : QDir(fonts_).entryList(QDir::Files))
         uninstall(file);
     QCOMPARE(system_font_families()(), QStringList{});

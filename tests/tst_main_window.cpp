@@ -1,6 +1,5 @@
-#include "test_window.h"
-
 #include "app/bound_combo_box.h"
+#include "test_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,8 +12,7 @@ namespace {
 const QStringList fixture_families{"Typarium Sans",  "Typarium Alpha", "Typarium Beta",
                                    "Typarium Gamma", "Typarium Alpha", "Typarium Symbols"};
 
-QString accessible(QWidget* widget, QAccessible::Text kind)
-{
+QString accessible(QWidget* widget, QAccessible::Text kind) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face ? face->text(kind) : QStringLiteral("<no interface>");
 }
@@ -42,8 +40,7 @@ private slots:
     void tab_moves_top_to_bottom();
 };
 
-void TestMainWindow::starts_with_its_initial_texts()
-{
+void TestMainWindow::starts_with_its_initial_texts() {
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
     QCOMPARE(w.root.windowTitle(), "Typarium");
@@ -70,8 +67,7 @@ void TestMainWindow::starts_with_its_initial_texts()
     QCOMPARE(w.footer_label->text(), w.footer_text->get());
 }
 
-void TestMainWindow::lists_families_as_reported_and_52_sizes()
-{
+void TestMainWindow::lists_families_as_reported_and_52_sizes() {
     TestWindow test(fixture_families);
     QStringList entries;
     for (int i = 0; i < test.window.font_select->count(); ++i)
@@ -84,14 +80,12 @@ void TestMainWindow::lists_families_as_reported_and_52_sizes()
     QCOMPARE(sizes->itemText(51), "59");
 }
 
-void TestMainWindow::lays_out_the_column_and_the_bottom_row()
-{
+void TestMainWindow::lays_out_the_column_and_the_bottom_row() {
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
     QVERIFY(test.show());
-    const QList<QWidget*> column{w.font_select,  w.font_size_select, w.text_entry,
-                                 w.text_label,   w.color_button,     w.copy_font_button,
-                                 w.rgb_frame,    w.hex_frame};
+    const QList<QWidget*> column{w.font_select,  w.font_size_select, w.text_entry, w.text_label,
+                                 w.color_button, w.copy_font_button, w.rgb_frame,  w.hex_frame};
     const QList<int> margins{10, 10, 10, 10, 10, 10, 2, 2};
     int expected_top = margins.first();
     for (int i = 0; i < column.size(); ++i) {
@@ -111,8 +105,7 @@ void TestMainWindow::lays_out_the_column_and_the_bottom_row()
     QCOMPARE(w.footer_label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
-void TestMainWindow::keeps_its_size_when_the_sample_grows()
-{
+void TestMainWindow::keeps_its_size_when_the_sample_grows() {
     TestWindow test(fixture_families);
     QVERIFY(test.show());
     test.window.text_entry->setFocus();
@@ -124,8 +117,7 @@ void TestMainWindow::keeps_its_size_when_the_sample_grows()
     QCOMPARE(test.window.root.minimumSize(), QSize(0, 0));
 }
 
-void TestMainWindow::choosing_entries_redraws_the_sample()
-{
+void TestMainWindow::choosing_entries_redraws_the_sample() {
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
     QVERIFY(test.show());
@@ -145,8 +137,7 @@ void TestMainWindow::choosing_entries_redraws_the_sample()
     QCOMPARE(w.text_label->text(), "Sample Text");
 }
 
-void TestMainWindow::arrow_keys_step_the_family_data()
-{
+void TestMainWindow::arrow_keys_step_the_family_data() {
     QTest::addColumn<QStringList>("families");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<int>("key");
@@ -159,8 +150,7 @@ void TestMainWindow::arrow_keys_step_the_family_data()
     QTest::newRow("down on the last gives the first")
         << three << "Typarium Gamma" << int(Qt::Key_Down) << "Typarium Alpha";
     QTest::newRow("single family, down keeps it")
-        << QStringList{"Typarium Beta"} << "Typarium Beta" << int(Qt::Key_Down)
-        << "Typarium Beta";
+        << QStringList{"Typarium Beta"} << "Typarium Beta" << int(Qt::Key_Down) << "Typarium Beta";
     QTest::newRow("single family, up keeps it")
         << QStringList{"Typarium Beta"} << "Typarium Beta" << int(Qt::Key_Up) << "Typarium Beta";
     // "Typarium Alpha" at 1 and 4: stepping goes on from its first occurrence.
@@ -170,8 +160,7 @@ void TestMainWindow::arrow_keys_step_the_family_data()
         << fixture_families << "Typarium Alpha" << int(Qt::Key_Up) << "Typarium Sans";
 }
 
-void TestMainWindow::arrow_keys_step_the_family()
-{
+void TestMainWindow::arrow_keys_step_the_family() {
     QFETCH(QStringList, families);
     QFETCH(QString, chosen);
     QFETCH(int, key);
@@ -191,8 +180,7 @@ void TestMainWindow::arrow_keys_step_the_family()
     QCOMPARE(w.text_label->font().pointSize(), 12);
 }
 
-void TestMainWindow::arrow_keys_work_whichever_control_has_focus_data()
-{
+void TestMainWindow::arrow_keys_work_whichever_control_has_focus_data() {
     QTest::addColumn<QString>("focused");
     QTest::newRow("family drop-down") << "font_select";
     QTest::newRow("size drop-down") << "font_size_select";
@@ -202,8 +190,7 @@ void TestMainWindow::arrow_keys_work_whichever_control_has_focus_data()
     QTest::newRow("copy button of a row") << "rgb_frame_copy_button";
 }
 
-void TestMainWindow::arrow_keys_work_whichever_control_has_focus()
-{
+void TestMainWindow::arrow_keys_work_whichever_control_has_focus() {
     QFETCH(QString, focused);
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
@@ -223,8 +210,7 @@ void TestMainWindow::arrow_keys_work_whichever_control_has_focus()
     QCOMPARE(w.font_size->get(), "25");
 }
 
-void TestMainWindow::arrow_keys_do_nothing_for_an_unreported_family()
-{
+void TestMainWindow::arrow_keys_do_nothing_for_an_unreported_family() {
     for (const QStringList& families : {fixture_families, QStringList{}}) {
         TestWindow test(families);
         MainWindow& w = test.window;
@@ -242,8 +228,7 @@ void TestMainWindow::arrow_keys_do_nothing_for_an_unreported_family()
     }
 }
 
-void TestMainWindow::reaches_a_family_installed_after_start()
-{
+void TestMainWindow::reaches_a_family_installed_after_start() {
     TestWindow test({"Typarium Alpha", "Typarium Beta"});
     MainWindow& w = test.window;
     QVERIFY(test.show());
@@ -261,8 +246,7 @@ void TestMainWindow::reaches_a_family_installed_after_start()
     QCOMPARE(w.font_family->get(), "Typarium Gamma");
 }
 
-void TestMainWindow::key_release_copies_entry_text_data()
-{
+void TestMainWindow::key_release_copies_entry_text_data() {
     QTest::addColumn<int>("key");
     QTest::newRow("shift alone") << int(Qt::Key_Shift);
     QTest::newRow("left arrow") << int(Qt::Key_Left);
@@ -270,8 +254,7 @@ void TestMainWindow::key_release_copies_entry_text_data()
     QTest::newRow("a letter") << int(Qt::Key_X);
 }
 
-void TestMainWindow::key_release_copies_entry_text()
-{
+void TestMainWindow::key_release_copies_entry_text() {
     QFETCH(int, key);
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
@@ -289,8 +272,7 @@ void TestMainWindow::key_release_copies_entry_text()
         QCOMPARE(w.font_family->get(), "Typarium Alpha");
 }
 
-void TestMainWindow::entry_text_shows_only_after_a_key_release()
-{
+void TestMainWindow::entry_text_shows_only_after_a_key_release() {
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
     QVERIFY(test.show());
@@ -305,8 +287,7 @@ void TestMainWindow::entry_text_shows_only_after_a_key_release()
     QCOMPARE(w.text_label->text(), "");
 }
 
-void TestMainWindow::shows_typed_markup_literally()
-{
+void TestMainWindow::shows_typed_markup_literally() {
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
     QVERIFY(test.show());
@@ -319,8 +300,7 @@ void TestMainWindow::shows_typed_markup_literally()
     QVERIFY(qAbs(w.text_label->sizeHint().width() - metrics.horizontalAdvance(markup)) <= 2);
 }
 
-void TestMainWindow::exposes_visible_texts_to_assistive_technology()
-{
+void TestMainWindow::exposes_visible_texts_to_assistive_technology() {
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
     QVERIFY(test.show());
@@ -353,8 +333,7 @@ void TestMainWindow::exposes_visible_texts_to_assistive_technology()
              "Hex #000000 - CSS, HTML");
 }
 
-void TestMainWindow::tab_moves_top_to_bottom()
-{
+void TestMainWindow::tab_moves_top_to_bottom() {
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
     QVERIFY(test.show());

@@ -13,8 +13,7 @@ private slots:
     void offers_sizes_8_to_59();
 };
 
-void TestPreviewLogic::wraps_round_the_list_data()
-{
+void TestPreviewLogic::wraps_round_the_list_data() {
     QTest::addColumn<qsizetype>("index");
     QTest::addColumn<qsizetype>("step");
     QTest::addColumn<qsizetype>("count");
@@ -25,14 +24,13 @@ void TestPreviewLogic::wraps_round_the_list_data()
         << qsizetype(0) << qsizetype(-1) << qsizetype(4) << qsizetype(3);
     QTest::newRow("down from last gives first")
         << qsizetype(3) << qsizetype(1) << qsizetype(4) << qsizetype(0);
-    QTest::newRow("single family, up") << qsizetype(0) << qsizetype(-1) << qsizetype(1)
-                                       << qsizetype(0);
+    QTest::newRow("single family, up")
+        << qsizetype(0) << qsizetype(-1) << qsizetype(1) << qsizetype(0);
     QTest::newRow("single family, down")
         << qsizetype(0) << qsizetype(1) << qsizetype(1) << qsizetype(0);
 }
 
-void TestPreviewLogic::wraps_round_the_list()
-{
+void TestPreviewLogic::wraps_round_the_list() {
     QFETCH(qsizetype, index);
     QFETCH(qsizetype, step);
     QFETCH(qsizetype, count);
@@ -40,8 +38,7 @@ void TestPreviewLogic::wraps_round_the_list()
     QCOMPARE(wrapped_index(index, step, count), expected);
 }
 
-void TestPreviewLogic::finds_first_exact_match_data()
-{
+void TestPreviewLogic::finds_first_exact_match_data() {
     QTest::addColumn<QStringList>("families");
     QTest::addColumn<QString>("current");
     QTest::addColumn<int>("expected"); // -1: not found
@@ -53,8 +50,7 @@ void TestPreviewLogic::finds_first_exact_match_data()
     QTest::newRow("no families") << QStringList{} << "Arial" << -1;
 }
 
-void TestPreviewLogic::finds_first_exact_match()
-{
+void TestPreviewLogic::finds_first_exact_match() {
     QFETCH(QStringList, families);
     QFETCH(QString, current);
     QFETCH(int, expected);
@@ -62,8 +58,7 @@ void TestPreviewLogic::finds_first_exact_match()
     QCOMPARE(index ? int(*index) : -1, expected);
 }
 
-void TestPreviewLogic::offers_sizes_8_to_59()
-{
+void TestPreviewLogic::offers_sizes_8_to_59() {
     const QStringList sizes = font_size_entries();
     QCOMPARE(sizes.size(), 52);
     for (int i = 0; i < sizes.size(); ++i)
