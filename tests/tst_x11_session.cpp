@@ -1,0 +1,161 @@
+// Runs in a real X session (Xvfb): key presses and clicks come from xdotool through the X
+// server, and the clipboard is read by xclip, another program, as a user's paste would.
+
+#include "colour_codes/colour_picker.h"
+#include "test_window.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+namespace {
+
+const QStringList fixture_families{"Typarium Alpha", "Typarium Beta", "Typarium Gamma",
+                                   QString::fromUtf8("Typarium Ünïcødé")};
+
+bool xdotool(const QStringList& arguments) {
+    return QProcess::execute("xdotool", arguments) == 0;
+}
+
+void click(QWidget* widget) {
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    QVERIFY(xdotool({"mousemove", "--sync", QString::number(centre.x()),
+                     QString::number(centre.y()), "click", "1"}));
+}
+
+// The clipboard as another program reads it; the window keeps serving the X selection
+// request while xclip waits for the answer.
+QByteArray pasted() {
+    QProcess xclip;
+    xclip.start("xclip", {"-o", "-selection", "clipboard"});
+    if (!xclip.waitForStarted())
+        return "<xclip did not start>";
+    const QDeadlineTimer deadline(5000);
+    while (xclip.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QTest::qWait(10);
+    return xclip.readAllStandardOutput();
+}
+
+} // namespace
+
+class TestX11Session : public QObject {
+    Q_OBJECT
+private slots:
+    void arrow_keys_step_the_family_from_any_control_data();
+    void arrow_keys_step_the_family_from_any_control();
+    void an_open_family_menu_keeps_the_arrow_keys();
+    void arrow_key_in_the_entry_steps_and_copies_the_text();
+    void copies_reach_other_programs_byte_for_byte();
+    void colour_dialog_opens_titled_and_cancels();
+};
+
+void TestX11Session::arrow_keys_step_the_family_from_any_control_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("family drop-down") << "font_select";
+    QTest::newRow("size drop-down") << "font_size_select";
+    QTest::newRow("copy font button") << "copy_font_button";
+}
+
+void TestX11Session::arrow_keys_step_the_family_from_any_control() {
+    QFETCH(QString, focused);
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    choose_entry(w.font_select, 1); // Typarium Beta
+    QWidget* control = w.root.findChild<QWidget*>(focused);
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+
+    QVERIFY(xdotool({"key", "Down"}));
+    QTRY_COMPARE(w.font_family->get(), "Typarium Gamma");
+    QVERIFY(xdotool({"key", "Up", "Up"}));
+    QTRY_COMPARE(w.font_family->get(), "Typarium Alpha");
+    QVERIFY(xdotool({"key", "Up"})); // wraps round to the last
+    QTRY_COMPARE(w.font_family->get(), QString::fromUtf8("Typarium Ünïcødé"));
+    QCOMPARE(QFontInfo(w.text_label->font()).family(), QString::fromUtf8("Typarium Ünïcødé"));
+    QCOMPARE(w.font_size->get(), "25");
+}
+
+void TestX11Session::an_open_family_menu_keeps_the_arrow_keys() {
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    choose_entry(w.font_select, 0); // Typarium Alpha
+    click(w.font_select);
+    QTRY_VERIFY(w.font_select->view()->isVisible());
+
+    QVERIFY(xdotool({"key", "Down", "Down"}));
+    QTest::qWait(200);
+    QCOMPARE(w.font_family->get(), "Typarium Alpha"); // moved within the menu only
+    QVERIFY(xdotool({"key", "Return"}));
+    QTRY_COMPARE(w.font_family->get(), "Typarium Gamma");
+    QTRY_COMPARE(QFontInfo(w.text_label->font()).family(), "Typarium Gamma");
+}
+
+void TestX11Session::arrow_key_in_the_entry_steps_and_copies_the_text() {
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    choose_entry(w.font_select, 0);
+    click(w.text_entry);
+    QTRY_COMPARE(QApplication::focusWidget(), w.text_entry);
+
+    QVERIFY(xdotool({"type", "--delay", "20", "Hi <b>"}));
+    QTRY_COMPARE(w.text_label->text(), "Hi <b>");
+    w.text_entry->setText("changed without a key");
+    QVERIFY(xdotool({"key", "Down"}));
+    QTRY_COMPARE(w.font_family->get(), "Typarium Beta");
+    QTRY_COMPARE(w.text_label->text(), "changed without a key"); // on the key's release
+    QCOMPARE(w.text_entry->text(), "changed without a key");     // the entry ignored the key
+}
+
+void TestX11Session::copies_reach_other_programs_byte_for_byte() {
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+
+    click(w.copy_font_button);
+    QCOMPARE(pasted(), QByteArray("Arial"));
+
+    choose_entry(w.font_select, 2);
+    QVERIFY(xdotool({"key", "Down"}));
+    QTRY_COMPARE(w.font_family->get(), QString::fromUtf8("Typarium Ünïcødé"));
+    click(w.copy_font_button);
+    QCOMPARE(pasted(), QByteArray("Typarium \xc3\x9cn\xc3\xaf"
+                                  "c\xc3\xb8"
+                                  "d\xc3\xa9"));
+
+    test.next_pick = "#ff8000";
+    click(w.color_button);
+    QTRY_COMPARE(w.color_rgb->get(), "RGB (255, 128, 0) - CSS, JavaScript");
+    click(w.rgb_frame->findChild<QPushButton*>());
+    QCOMPARE(pasted(), QByteArray("RGB (255, 128, 0) - CSS, JavaScript"));
+    click(w.hex_frame->findChild<QPushButton*>());
+    QCOMPARE(pasted(), QByteArray("Hex #ff8000 - CSS, HTML"));
+}
+
+void TestX11Session::colour_dialog_opens_titled_and_cancels() {
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    w.platform.pick_color = pick_colour_with_dialog;
+    QVERIFY(test.show());
+
+    // Like a user: wait for the dialog's window by its title, then press Escape in it.
+    QProcess user;
+    user.start("timeout", {"10", "sh", "-c",
+                           "xdotool search --sync --limit 1 --name '^Choose color$' >/dev/null"
+                           " && sleep 0.2 && xdotool key Escape"});
+    QVERIFY(user.waitForStarted());
+    click(w.color_button); // returns once the dialog has closed
+    QTRY_VERIFY(user.state() == QProcess::NotRunning);
+    QVERIFY2(user.exitCode() == 0, user.readAllStandardError().constData());
+    QCOMPARE(w.color_rgb->get(), "RGB (0, 0, 0) - CSS, JavaScript");
+    QCOMPARE(w.color_hex->get(), "Hex #000000 - CSS, HTML");
+}
+
+QTEST_MAIN(TestX11Session)
+#include "tst_x11_session.moc"
