@@ -54,7 +54,15 @@ QString style_sheet(const QWidget* widget) {
     }
     if (rules.isEmpty())
         return {};
-    return QStringLiteral("#%1 { %2}").arg(widget->objectName(), rules);
+    QString sheet = QStringLiteral("#%1 { %2}").arg(widget->objectName(), rules);
+    if (background && qobject_cast<const QComboBox*>(widget)) {
+        // A flat arrow area; its arrow in black or white, whichever the text colour is near.
+        const bool light_text = text.value_or(Qt::black).lightness() > 127;
+        sheet += QStringLiteral(" #%1::drop-down { border: none; width: 18px; }"
+                                " #%1::down-arrow { image: url(:/appearance/arrow-down-%2.xpm); }")
+                     .arg(widget->objectName(), light_text ? "white" : "black");
+    }
+    return sheet;
 }
 
 } // namespace

@@ -23,17 +23,20 @@ def glyph_name(char):
 
 
 def box_glyph(advance):
+    """A solid box on the baseline, small enough that text covers less of a control than its
+    background does, large enough to have pixels wholly in the text colour."""
     pen = TTGlyphPen(None)
     pen.moveTo((50, 0))
-    pen.lineTo((50, 700))
-    pen.lineTo((advance - 50, 700))
-    pen.lineTo((advance - 50, 0))
+    pen.lineTo((50, 400))
+    pen.lineTo((advance // 2, 400))
+    pen.lineTo((advance // 2, 0))
     pen.closePath()
     return pen.glyph()
 
 
 def write_font(path, family, chars, advance, typographic_family=None):
-    """A font whose every glyph is a box `advance` units wide, so families differ in width."""
+    """A font whose every glyph is a box in a cell `advance` units wide, so families differ in
+    width."""
     order = [".notdef"] + [glyph_name(c) for c in chars]
     builder = FontBuilder(1000, isTTF=True)
     builder.setupGlyphOrder(order)

@@ -1,0 +1,177 @@
+#include "test_window.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+const QStringList fixture_families{"Typarium Alpha", "Typarium Beta"};
+const QColor gray20(0x33, 0x33, 0x33);
+const QColor gray30(0x4d, 0x4d, 0x4d);
+const QColor white(Qt::white);
+const QColor black(Qt::black);
+// Given to the application as its button colour, unlike any other colour of its palette, so
+// the light window background shows where it came from.
+const QColor system_button_face(0xc8, 0xd0, 0xd8);
+
+struct Drawn {
+    QColor background; // the colour of most pixels
+    QColor text;       // the colour of most other pixels
+};
+
+// What a control draws, inside its border.
+Drawn drawn(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x)
+            ++counts[image.pixel(x, y) & 0xffffff];
+    }
+    QList<std::pair<int, QRgb>> ranked;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        ranked.append({it.value(), it.key()});
+    std::sort(ranked.begin(), ranked.end(), std::greater<>());
+    return {QColor(ranked.value(0).second), QColor(ranked.value(1).second)};
+}
+
+// What a widget draws of its own, without its children.
+QColor own_background(QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image.pixelColor(image.rect().center());
+}
+
+QList<QWidget*> boxed_controls(MainWindow& w) {
+    return {w.text_entry,
+            w.color_button,
+            w.mode_button,
+            w.font_select,
+            w.font_size_select,
+            w.copy_font_button,
+            w.rgb_frame->findChild<QLabel*>(),
+            w.rgb_frame->findChild<QPushButton*>(),
+            w.hex_frame->findChild<QLabel*>(),
+            w.hex_frame->findChild<QPushButton*>()};
+}
+
+} // namespace
+
+class TestAppearance : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void starts_in_the_toolkit_look();
+    void presses_alternate_dark_and_light_data();
+    void presses_alternate_dark_and_light();
+    void every_switch_resets_the_sample_colour_only();
+    void entry_selection_stays_readable_in_dark_mode();
+};
+
+void TestAppearance::initTestCase() {
+    QApplication::setStyle("Fusion");
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Button, system_button_face);
+    QApplication::setPalette(palette);
+}
+
+void TestAppearance::starts_in_the_toolkit_look() {
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    // Nothing but the sample colour, the rows and the footer is restyled at start.
+    for (QWidget* control : boxed_controls(w)) {
+        if (!qobject_cast<QLabel*>(control))
+            QVERIFY2(control->styleSheet().isEmpty(), qPrintable(control->objectName()));
+    }
+    QCOMPARE(w.root.styleSheet(), QString());
+    QCOMPARE(drawn(w.text_label).text, black);
+    QCOMPARE(drawn(w.rgb_frame->findChild<QLabel*>()).background, white);
+    QCOMPARE(drawn(w.footer_label).background, white);
+    QCOMPARE(own_background(w.rgb_frame), white);
+    QCOMPARE(w.mode_button->text(), "Dark Mode");
+}
+
+void TestAppearance::presses_alternate_dark_and_light_data() {
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("control");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("first press: dark") << 1 << gray20 << gray30 << white;
+    QTest::newRow("second press: light") << 2 << system_button_face << white << black;
+    QTest::newRow("third press: dark again") << 3 << gray20 << gray30 << white;
+}
+
+void TestAppearance::presses_alternate_dark_and_light() {
+    QFETCH(int, presses);
+    QFETCH(QColor, window);
+    QFETCH(QColor, control);
+    QFETCH(QColor, text);
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    QTest::keyClicks(w.text_entry, "Hello");
+    const Drawn footer_at_start = drawn(w.footer_label);
+    for (int i = 0; i < presses; ++i)
+        QTest::mouseClick(w.mode_button, Qt::LeftButton);
+    QCOMPARE(w.dark_mode, presses % 2 == 1);
+
+    QCOMPARE(own_background(&w.root), window);
+    QCOMPARE(drawn(w.text_label).background, window);
+    QCOMPARE(drawn(w.text_label).text, text);
+    for (QWidget* boxed : boxed_controls(w)) {
+        const Drawn colours = drawn(boxed);
+        QVERIFY2(colours.background == control, qPrintable(boxed->objectName()));
+        QVERIFY2(colours.text == text, qPrintable(boxed->objectName()));
+    }
+    QCOMPARE(own_background(w.rgb_frame), white);
+    QCOMPARE(own_background(w.hex_frame), white);
+    const Drawn footer = drawn(w.footer_label);
+    QCOMPARE(footer.background, white);
+    QCOMPARE(footer.text, footer_at_start.text);
+    QCOMPARE(w.mode_button->text(), "Dark Mode");
+}
+
+void TestAppearance::every_switch_resets_the_sample_colour_only() {
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    QTest::mouseClick(w.mode_button, Qt::LeftButton); // dark
+    test.next_pick = "#ff8000";
+    QTest::mouseClick(w.color_button, Qt::LeftButton);
+    QCOMPARE(drawn(w.text_label).text, QColor(0xff, 0x80, 0x00));
+    QCOMPARE(drawn(w.text_label).background, gray20);
+
+    QTest::mouseClick(w.mode_button, Qt::LeftButton); // light
+    QCOMPARE(drawn(w.text_label).text, black);
+    QCOMPARE(w.color_rgb->get(), "RGB (255, 128, 0) - CSS, JavaScript");
+    QCOMPARE(w.color_hex->get(), "Hex #ff8000 - CSS, HTML");
+    QCOMPARE(drawn(w.rgb_frame->findChild<QLabel*>()).background, white);
+}
+
+void TestAppearance::entry_selection_stays_readable_in_dark_mode() {
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    QTest::mouseClick(w.mode_button, Qt::LeftButton);
+    w.text_entry->setFocus();
+    QTest::keyClicks(w.text_entry, "Hello world, Hello world");
+    w.text_entry->selectAll();
+    const Drawn selected = drawn(w.text_entry);
+    // The selection is neither the entry's background nor the text colour, and its text
+    // differs from it.
+    QVERIFY(selected.background != gray30);
+    QVERIFY(selected.background != white);
+    QVERIFY(selected.text != selected.background);
+    w.text_entry->deselect();
+    w.text_entry->end(false);
+    QCOMPARE(drawn(w.text_entry).background, gray30);
+}
+
+QTEST_MAIN(TestAppearance)
+#include "tst_appearance.moc"
