@@ -6,10 +6,3 @@ QStringList font_size_entries() {
         sizes.append(QString::number(points));
     return sizes;
 }
-
-QFont sample_font(const QString& family, int points) {
-    QFont font;
-    font.setFamilies({family});
-    font.setPointSize(points);
-    return font;
-}

@@ -2,6 +2,8 @@
 
 #include "app/bound_combo_box.h"
 #include "app/copy_row.h"
+#include "app/drawable_family.h"
+#include "app/family_menu.h"
 #include "app/font_sizes.h"
 #include "app/key_release.h"
 #include "app/preview_handlers.h"
@@ -62,6 +64,7 @@ MainWindow::MainWindow(Platform platform_)
     font_select->setAccessibleName(QStringLiteral("Font family"));
     font_select->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     font_select->setMinimumContentsLength(24);
+    present_families_in_their_faces(font_select);
     layout.place_in_column(font_select, control_margin);
 
     font_size = new TextVariable(QStringLiteral("25"), &root);

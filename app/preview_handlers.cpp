@@ -1,7 +1,7 @@
 #include "app/preview_handlers.h"
 
+#include "app/drawable_family.h"
 #include "app/family_stepping.h"
-#include "app/font_sizes.h"
 #include "app/main_window.h"
 #include "app/text_variable.h"
 

@@ -10,3 +10,7 @@ using FamilyLister = std::function<QStringList()>;
 
 // The lister backed by the operating system (fontconfig on Linux, GDI on Windows).
 FamilyLister system_font_families();
+
+// The installed family the system would draw `family` in: `family` itself when installed,
+// else the system's own choice of a substitute. Empty when nothing is installed.
+QString closest_installed_family(const QString& family);

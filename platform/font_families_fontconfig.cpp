@@ -105,3 +105,21 @@ FamilyLister system_font_families() {
     auto source = std::make_shared<FontconfigFamilies>();
     return [source] { return source->families(); };
 }
+
+QString closest_installed_family(const QString& family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    QString closest;
+    FcChar8* name = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+        closest = QString::fromUtf8(reinterpret_cast<const char*>(name));
+    if (match)
+        FcPatternDestroy(match);
+    return closest;
+}

@@ -26,3 +26,7 @@ QStringList gdi_font_families() {
 FamilyLister system_font_families() {
     return gdi_font_families;
 }
+
+QString closest_installed_family(const QString& family) {
+    return family; // GDI substitutes missing families itself
+}

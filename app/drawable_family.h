@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The family to ask Qt for when `family` is to be drawn: `family` itself when Qt has it,
+// else the installed family the system draws in its place. Qt 6.4's own search for a family
+// it does not have scores the system's whole fallback list against every installed family,
+// which takes seconds with thousands of families; the system answers at once, and with the
+// same family.
+QString drawable_family(const QString& family);
+
+// The sample's font: `family` (or what the system draws in its place) at `points`.
+QFont sample_font(const QString& family, int points);
+
+// Gives the application's interface font a family Qt has, for the same reason.
+void use_drawable_interface_family();

@@ -1,0 +1,76 @@
+#include "app/family_menu.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QListView>
+#include <QProxyStyle>
+#include <QRawFont>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int visible_rows = 20;
+
+// The face of `family` at the size of `base`, when that family is installed and draws every
+// letter of its own name; otherwise nothing.
+std::optional<QFont> own_face(const QString& family, const QFont& base) {
+    QFont face(base);
+    face.setFamilies({family});
+    if (QFontInfo(face).family() != family)
+        return std::nullopt;
+    // The face alone, without the fallback fonts that QFontMetrics would also consult.
+    const QRawFont single_face = QRawFont::fromFont(face);
+    for (const char32_t letter : family.toUcs4()) {
+        if (!single_face.supportsCharacter(letter))
+            return std::nullopt;
+    }
+    return face;
+}
+
+class FamilyFaceDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem row(option);
+        if (const auto face = own_face(index.data().toString(), option.font))
+            row.font = *face;
+        QStyledItemDelegate::paint(painter, row, index);
+    }
+
+    // Every row as high as one in the interface font, with room for taller faces; all rows
+    // alike, so the list never measures the families it does not show.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        return {hint.width(), hint.height() * 3 / 2};
+    }
+};
+
+// Styles such as Fusion open a drop-down as a menu as tall as the screen; this asks for a
+// list below the box that shows `visible_rows` rows and scrolls.
+class ScrollingListStyle : public QProxyStyle {
+public:
+    ScrollingListStyle()
+        : QProxyStyle(QApplication::style()->name()) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+} // namespace
+
+void present_families_in_their_faces(QComboBox* family_select) {
+    auto* style = new ScrollingListStyle;
+    style->setParent(family_select);
+    family_select->setStyle(style);
+    family_select->setMaxVisibleItems(visible_rows);
+    family_select->setItemDelegate(new FamilyFaceDelegate(family_select));
+    if (auto* list = qobject_cast<QListView*>(family_select->view()))
+        list->setUniformItemSizes(true);
+}
