@@ -11,7 +11,7 @@ BoundComboBox::BoundComboBox(TextVariable* variable, const QStringList& entries,
     : QComboBox(parent)
     , variable_(variable) {
     addItems(entries);
-    follow_variable(variable_->get());
+    setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, [this, command = std::move(command)](int index) {
         variable_->set(itemText(index));
         command();
@@ -23,14 +23,19 @@ QString BoundComboBox::caption() const {
     return variable_->get();
 }
 
-// Keeps the current entry on the variable's value, so the open menu starts there; when the
-// value is no entry, no entry is current and the caption still shows the value.
 void BoundComboBox::follow_variable(const QString& value) {
-    if (currentIndex() < 0 || itemText(currentIndex()) != value)
-        setCurrentIndex(findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive));
     update();
     QAccessibleValueChangeEvent event(this, value);
     QAccessible::updateAccessibility(&event);
+}
+
+// The current entry matters only in the open menu, so it is looked up here rather than at
+// every change of the variable. When the caption is no entry, no entry is current.
+void BoundComboBox::showPopup() {
+    const QString value = caption();
+    if (currentIndex() < 0 || itemText(currentIndex()) != value)
+        setCurrentIndex(findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    QComboBox::showPopup();
 }
 
 void BoundComboBox::paintEvent(QPaintEvent*) {

@@ -16,6 +16,9 @@ public:
 
     QString caption() const;
 
+    // Opens the menu at the entry the caption shows.
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

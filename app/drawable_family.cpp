@@ -6,7 +6,9 @@
 #include <QFontDatabase>
 
 QString drawable_family(const QString& family) {
-    if (QFontDatabase::families().contains(family))
+    // Styles exist only for a family Qt has fonts of; a lookup of one family, where
+    // families() would copy them all.
+    if (!QFontDatabase::styles(family).isEmpty())
         return family;
     const QString closest = closest_installed_family(family);
     return closest.isEmpty() ? family : closest;

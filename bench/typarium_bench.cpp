@@ -114,27 +114,24 @@ int run_steps(int argc, char** argv) {
     update_font(window);
     window.text_label->repaint();
 
+    // A step and the work no implementation can skip, one after the other, so both see the
+    // same machine: list the families once and draw the sample once in a family not drawn
+    // before (taken from the end of the list, which the steps never reach).
     QList<double> step_ms;
+    QList<double> mandatory_ms;
     QElapsedTimer timer;
     for (int i = 0; i < steps; ++i) {
         timer.start();
         QTest::keyClick(&window.root, Qt::Key_Down);
         window.text_label->repaint();
         step_ms.append(timer.nsecsElapsed() / 1e6);
-    }
 
-    // The work no implementation can skip: list the families once, draw the sample once in
-    // a family not drawn before (taken from the end of the list, which no step reached).
-    QLabel probe(QStringLiteral("Sample Text"));
-    show_and_wait(probe);
-    QList<double> mandatory_ms;
-    for (int i = 0; i < steps; ++i) {
         timer.start();
         const QStringList listed = list_families_with_fontconfig();
         QFont font(listed.value(listed.size() - 1 - i));
         font.setPointSize(25);
-        probe.setFont(font);
-        probe.repaint();
+        window.text_label->setFont(font);
+        window.text_label->repaint();
         mandatory_ms.append(timer.nsecsElapsed() / 1e6);
     }
     std::printf("steps %.2f %.2f %.2f\n", percentile(step_ms, 0.5), percentile(step_ms, 0.99),
@@ -184,6 +181,23 @@ ChildResult run_child(const QString& mode, const QString& fonts_conf) {
     return result;
 }
 
+// Runs a measurement three times; each figure is the median of the three.
+QStringList median_fields(const QString& mode, const QString& fonts_conf) {
+    QList<QStringList> runs;
+    for (int i = 0; i < 3; ++i)
+        runs.append(run_child(mode, fonts_conf).fields);
+    QStringList medians{runs.first().value(0)};
+    for (int field = 1; field < runs.first().size(); ++field) {
+        QList<double> values;
+        for (const QStringList& run : runs)
+            values.append(run.value(field).toDouble());
+        medians.append(runs.first().value(field) == "-"
+                           ? QStringLiteral("-")
+                           : QString::number(percentile(values, 0.5), 'f', 2));
+    }
+    return medians;
+}
+
 QString font_set(int count) {
     const QString folder = QStringLiteral(BENCH_FONT_SETS "/%1").arg(count);
     QProcess::execute(
@@ -214,7 +228,7 @@ int run_all(int argc, char** argv) {
             peaks.append(started.fields.value(1).toDouble());
         }
         rows.append({count, percentile(startups, 0.5), long(percentile(peaks, 0.5)),
-                     run_child("steps", conf).fields, run_child("menu", conf).fields});
+                     median_fields("steps", conf), median_fields("menu", conf)});
     }
 
     const double startup_at_0 = rows.first().startup_ms;
