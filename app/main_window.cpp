@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <limits>
 
 namespace {
 
@@ -77,6 +78,8 @@ MainWindow::MainWindow(Platform platform_)
     text_entry = new QLineEdit(&root);
     text_entry->setObjectName(QStringLiteral("text_entry"));
     text_entry->setAccessibleName(QStringLiteral("Sample text"));
+    // Qt's default limit of 32,767 characters would silently cut a long pasted text.
+    text_entry->setMaxLength(std::numeric_limits<int>::max());
     layout.place_in_column(text_entry, control_margin);
     on_key_release(text_entry, [this] { update_text(*this); });
 

@@ -15,6 +15,7 @@ private slots:
     void keeps_names_exactly();
     void sees_fonts_added_and_removed_a_moment_ago();
     void lists_nothing_without_fonts();
+    void skips_a_corrupt_font_file();
 
 private:
     void install(const QString& fixture_file);
@@ -89,6 +90,22 @@ void TestFontFamilies::lists_nothing_without_fonts() {
     for (const QString& file : QDir(fonts_).entryList(QDir::Files))
         uninstall(file);
     QCOMPARE(system_font_families()(), QStringList{});
+}
+
+void TestFontFamilies::skips_a_corrupt_font_file() {
+    const FamilyLister installed_families = system_font_families();
+    const QStringList before = installed_families();
+    QFile corrupt(fonts_ + "/corrupt.ttf");
+    QVERIFY(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write(QByteArray("\x00\x01\x00\x00 not really a font", 28) + QByteArray(4096, '\xff'));
+    corrupt.close();
+    QFile truncated(fonts_ + "/truncated.ttf");
+    QVERIFY(truncated.open(QIODevice::WriteOnly));
+    QFile whole(FIXTURE_FONTS "/late/late.ttf");
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    truncated.write(whole.read(200));
+    truncated.close();
+    QCOMPARE(installed_families(), before);
 }
 
 QTEST_APPLESS_MAIN(TestFontFamilies)

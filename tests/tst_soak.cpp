@@ -1,0 +1,71 @@
+// Long use: the window's resident memory must settle, not grow with use.
+
+#include "app/bound_combo_box.h"
+#include "app/main_window.h"
+#include "app/text_variable.h"
+#include "colour_codes/colour_handlers.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+double resident_mb() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestSoak : public QObject {
+    Q_OBJECT
+private slots:
+    void memory_settles_under_long_use();
+};
+
+void TestSoak::memory_settles_under_long_use() {
+    int picks = 0;
+    MainWindow w(Platform{system_font_families(), [&picks](QWidget*) {
+                              return std::optional<QString>(
+                                  QStringLiteral("#%1").arg(++picks % 0xffffff, 6, 16, QChar('0')));
+                          }});
+    w.root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.root));
+    w.font_family->set(w.font_select->itemText(0));
+
+    const auto use = [&w](int rounds, int steps_per_round) {
+        for (int round = 0; round < rounds; ++round) {
+            for (int i = 0; i < steps_per_round; ++i)
+                QTest::keyClick(&w.root, i % 3 == 0 ? Qt::Key_Up : Qt::Key_Down);
+            QTest::mouseClick(w.mode_button, Qt::LeftButton);
+            QTest::mouseClick(w.color_button, Qt::LeftButton);
+            QTest::mouseClick(w.copy_font_button, Qt::LeftButton);
+            w.text_entry->setText(QStringLiteral("Sample %1 ").arg(round).repeated(round % 7 + 1));
+            QTest::keyClick(w.text_entry, Qt::Key_End);
+            QCoreApplication::processEvents();
+        }
+    };
+
+    use(100, 10); // the first 100 of everything, 1,000 steps
+    const double after_first = resident_mb();
+    use(900, 10); // up to 1,000 of everything, 10,000 steps
+    const double after_all = resident_mb();
+    qInfo("resident memory: %.1f MB after the first 100 rounds, %.1f MB after 1,000 "
+          "(10,000 steps, 1,000 mode switches, colour picks, copies and sample texts)",
+          after_first, after_all);
+    QVERIFY(after_first > 0);
+    QVERIFY2(after_all - after_first <= 5.0, "resident memory grew by more than 5 MB");
+    QCOMPARE(picks, 1000);
+}
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
