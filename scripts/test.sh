@@ -6,3 +6,8 @@ bash scripts/install-deps.sh test
 cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON
 cmake --build build-tests -j"$(nproc)"
 ctest --test-dir build-tests --output-on-failure
+
+# The same suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DTYPARIUM_SANITIZE=ON
+cmake --build build-sanitize -j"$(nproc)"
+ctest --test-dir build-sanitize --output-on-failure

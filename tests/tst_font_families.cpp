@@ -97,7 +97,9 @@ void TestFontFamilies::skips_a_corrupt_font_file() {
     const QStringList before = installed_families();
     QFile corrupt(fonts_ + "/corrupt.ttf");
     QVERIFY(corrupt.open(QIODevice::WriteOnly));
-    corrupt.write(QByteArray("\x00\x01\x00\x00 not really a font", 28) + QByteArray(4096, '\xff'));
+    // A TrueType signature followed by garbage.
+    const char signature[] = {0x00, 0x01, 0x00, 0x00};
+    corrupt.write(QByteArray(signature, sizeof signature) + QByteArray(4096, '\xff'));
     corrupt.close();
     QFile truncated(fonts_ + "/truncated.ttf");
     QVERIFY(truncated.open(QIODevice::WriteOnly));
