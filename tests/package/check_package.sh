@@ -24,6 +24,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
 grep -q "libqt6widgets6" <<<"$depends" || { echo "Qt Widgets is not a dependency"; exit 1; }
 grep -q "libfontconfig" <<<"$depends" || { echo "fontconfig is not a dependency"; exit 1; }
+grep -q "qt6-qpa-plugins" <<<"$depends" || { echo "Qt's platform plugins are not a dependency"; exit 1; }
 
 # apt resolves the package and its dependencies against this machine, installing nothing.
 apt-get install --simulate --no-install-recommends "$deb" > "$work/apt.log" 2>&1 \
