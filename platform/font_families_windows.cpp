@@ -1,32 +1,25 @@
 #include "platform/font_families.h"
 
-#include <windows.h>
+#include "platform/gdi_font_families.h"
 
 namespace {
 
-int CALLBACK add_family(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM names) {
-    reinterpret_cast<QStringList*>(names)->append(QString::fromWCharArray(font->lfFaceName));
-    return 1; // keep enumerating
-}
-
-QStringList gdi_font_families() {
+QStringList system_families()
+{
     QStringList names;
-    HDC screen = GetDC(nullptr);
-    if (!screen)
-        return names;
-    LOGFONTW query{};
-    query.lfCharSet = DEFAULT_CHARSET; // every family, whatever its scripts
-    EnumFontFamiliesExW(screen, &query, add_family, reinterpret_cast<LPARAM>(&names), 0);
-    ReleaseDC(nullptr, screen);
+    for (const std::wstring& family : gdi_font_families())
+        names.append(QString::fromStdWString(family));
     return names;
 }
 
 } // namespace
 
-FamilyLister system_font_families() {
-    return gdi_font_families;
+FamilyLister system_font_families()
+{
+    return system_families;
 }
 
-QString closest_installed_family(const QString& family) {
+QString closest_installed_family(const QString& family)
+{
     return family; // GDI substitutes missing families itself
 }

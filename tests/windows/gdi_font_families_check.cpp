@@ -1,0 +1,46 @@
+// Checks the Windows font enumeration on its own (built with MinGW, run under Wine): it lists
+// the installed families, and a font this program registers shows up under its family name.
+// usage: gdi_font_families_check FONT_FILE FAMILY
+
+#include "platform/gdi_font_families.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+int passed = 0;
+int failed = 0;
+
+void check(bool ok, const char* what)
+{
+    std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what);
+    ++(ok ? passed : failed);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 3) {
+        std::printf("usage: gdi_font_families_check FONT_FILE FAMILY\n");
+        return 2;
+    }
+    const std::wstring family = argv[2];
+
+    const std::vector<std::wstring> before = gdi_font_families();
+    check(!before.empty(), "lists installed families");
+    check(std::find(before.begin(), before.end(), family) == before.end(),
+          "the test font is not installed yet");
+
+    check(AddFontResourceExW(argv[1], FR_PRIVATE, nullptr) > 0, "registers the test font");
+    const std::vector<std::wstring> after = gdi_font_families();
+    check(std::find(after.begin(), after.end(), family) != after.end(),
+          "lists the registered font's family");
+    check(after.size() > before.size(), "the list grew by the new family");
+
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
