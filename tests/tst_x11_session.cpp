@@ -40,6 +40,18 @@ QByteArray pasted() {
     return xclip.readAllStandardOutput();
 }
 
+// Another program takes the clipboard and offers `text`; xclip keeps serving it until some
+// other program takes the clipboard over.
+bool other_program_copies(const QByteArray& text) {
+    QProcess xclip;
+    xclip.start("xclip", {"-i", "-selection", "clipboard"});
+    if (!xclip.waitForStarted())
+        return false;
+    xclip.write(text);
+    xclip.closeWriteChannel();
+    return xclip.waitForFinished(5000) && xclip.exitCode() == 0;
+}
+
 } // namespace
 
 class TestX11Session : public QObject {
@@ -51,6 +63,7 @@ private slots:
     void arrow_key_in_the_entry_steps_and_copies_the_text();
     void copies_reach_other_programs_byte_for_byte();
     void colour_dialog_opens_titled_and_cancels();
+    void colour_dialog_pick_reaches_sample_and_lines();
 };
 
 void TestX11Session::arrow_keys_step_the_family_from_any_control_data() {
@@ -120,6 +133,11 @@ void TestX11Session::copies_reach_other_programs_byte_for_byte() {
 
     click(w.copy_font_button);
     QCOMPARE(pasted(), QByteArray("Arial"));
+    // Another program takes the clipboard between two copies; the next copy still works.
+    QVERIFY(other_program_copies("taken by another program"));
+    QCOMPARE(pasted(), QByteArray("taken by another program"));
+    click(w.copy_font_button);
+    QCOMPARE(pasted(), QByteArray("Arial"));
 
     choose_entry(w.font_select, 2);
     QVERIFY(xdotool({"key", "Down"}));
@@ -143,18 +161,51 @@ void TestX11Session::colour_dialog_opens_titled_and_cancels() {
     MainWindow& w = test.window;
     w.platform.pick_color = pick_colour_with_dialog;
     QVERIFY(test.show());
+    QVERIFY(other_program_copies("before the dialog"));
 
-    // Like a user: wait for the dialog's window by its title, then press Escape in it.
+    // Like a user: wait for the dialog's window by its title, try "Copy Font Name" in the
+    // window behind it, then press Escape in the dialog.
+    const QPoint copy = w.copy_font_button->mapToGlobal(w.copy_font_button->rect().center());
     QProcess user;
-    user.start("timeout", {"10", "sh", "-c",
-                           "xdotool search --sync --limit 1 --name '^Choose color$' >/dev/null"
-                           " && sleep 0.2 && xdotool key Escape"});
+    user.start("timeout",
+               {"10", "sh", "-c",
+                QStringLiteral("xdotool search --sync --limit 1 --name '^Choose color$' >/dev/null"
+                               " && sleep 0.2 && xdotool mousemove %1 %2 click 1"
+                               " && sleep 0.2 && xdotool key Escape")
+                    .arg(copy.x())
+                    .arg(copy.y())});
     QVERIFY(user.waitForStarted());
     click(w.color_button); // returns once the dialog has closed
     QTRY_VERIFY(user.state() == QProcess::NotRunning);
     QVERIFY2(user.exitCode() == 0, user.readAllStandardError().constData());
     QCOMPARE(w.color_rgb->get(), "RGB (0, 0, 0) - CSS, JavaScript");
     QCOMPARE(w.color_hex->get(), "Hex #000000 - CSS, HTML");
+    QCOMPARE(pasted(), QByteArray("before the dialog")); // the window took no input
+    QVERIFY(w.root.isEnabled());
+}
+
+void TestX11Session::colour_dialog_pick_reaches_sample_and_lines() {
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    w.platform.pick_color = pick_colour_with_dialog;
+    QVERIFY(test.show());
+
+    QProcess user;
+    user.start("timeout", {"10", "sh", "-c",
+                           "xdotool search --sync --limit 1 --name '^Choose color$' >/dev/null"
+                           " && sleep 0.2 && xdotool key Return"});
+    QVERIFY(user.waitForStarted());
+    click(w.color_button);
+    QTRY_VERIFY(user.state() == QProcess::NotRunning);
+    QCOMPARE(user.exitCode(), 0);
+
+    w.text_label->ensurePolished();
+    const QColor picked = w.text_label->palette().color(QPalette::WindowText);
+    QCOMPARE(w.color_hex->get(), QStringLiteral("Hex %1 - CSS, HTML").arg(picked.name()));
+    QCOMPARE(w.color_rgb->get(), QStringLiteral("RGB (%1, %2, %3) - CSS, JavaScript")
+                                     .arg(picked.red())
+                                     .arg(picked.green())
+                                     .arg(picked.blue()));
 }
 
 QTEST_MAIN(TestX11Session)

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real program in a real X server (run under xvfb-run): it ignores command-line options,
+# even Qt's own; closing its window while the colour dialog is open ends it cleanly; and it
+# writes nothing into an empty home folder.
+# usage: program_session.sh TYPARIUM CLOSE_WINDOW
+set -euo pipefail
+typarium=$1
+close_window=$2
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Were the options read, Qt would draw off screen and load a style sheet file.
+HOME=$home XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache XDG_DATA_HOME=$home/data \
+    "$typarium" -platform offscreen -stylesheet "$home/none.qss" --help &
+program=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Typarium$' | head -1) \
+    || fail "no window on the X display"
+echo "PASS: the window opened on X, options ignored"
+
+# No control has the focus before the first Tab; the fourth reaches "Choose Color".
+xdotool mousemove --window "$window" 300 380 sleep 0.3 key Tab Tab Tab Tab space
+timeout 20 xdotool search --sync --onlyvisible --name '^Choose color$' > /dev/null \
+    || fail "the colour dialog did not open"
+echo "PASS: the colour dialog opened"
+
+# The window manager's close request, as the user's click on the window's close button.
+"$close_window" "$window"
+for _ in $(seq 100); do
+    kill -0 $program 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 $program 2>/dev/null; then
+    kill $program
+    fail "still running 10 s after its window was closed"
+fi
+status=0
+wait $program || status=$?
+[ $status -eq 0 ] || fail "ended with status $status"
+echo "PASS: closing the window during the dialog ended the program with status 0"
+
+written=$(find "$home" -mindepth 1)
+[ -z "$written" ] || fail "wrote into the home folder: $written"
+echo "PASS: nothing written"
+echo "4 passed, 0 failed"
