@@ -10,10 +10,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QTextStream>
@@ -155,6 +157,22 @@ int run_menu(int argc, char** argv) {
     return 0;
 }
 
+// Child: prints "paste <ms>": a 1 MB text pasted into the entry until the sample has drawn it.
+int run_paste(int argc, char** argv) {
+    QApplication app(argc, argv);
+    prepare_application();
+    MainWindow window(system_platform());
+    show_and_wait(window.root);
+    QGuiApplication::clipboard()->setText(QString(1 << 20, QChar(u'a')));
+    window.text_entry->setFocus();
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(window.text_entry, Qt::Key_V, Qt::ControlModifier);
+    window.text_label->repaint();
+    std::printf("paste %.1f\n", timer.nsecsElapsed() / 1e6);
+    return window.text_label->text().size() == (1 << 20) ? 0 : 1;
+}
+
 struct ChildResult {
     double elapsed_ms = 0;
     QStringList fields;
@@ -217,6 +235,7 @@ int run_all(int argc, char** argv) {
         QStringList menu;
     };
     QList<Row> rows;
+    QString paste_ms;
     for (const int count : family_counts()) {
         const QString conf = font_set(count);
         run_child("startup", conf); // warm the file cache
@@ -227,6 +246,7 @@ int run_all(int argc, char** argv) {
             startups.append(started.elapsed_ms);
             peaks.append(started.fields.value(1).toDouble());
         }
+        paste_ms = median_fields("paste", conf).value(1); // the largest set's figure stays
         rows.append({count, percentile(startups, 0.5), long(percentile(peaks, 0.5)),
                      median_fields("steps", conf), median_fields("menu", conf)});
     }
@@ -251,6 +271,8 @@ int run_all(int argc, char** argv) {
                               : QStringLiteral("-"))
             << " | " << row.menu.value(1) << " | " << row.menu.value(2) << "\n";
     }
+    out << "\n1 MB pasted into the entry, until the sample has drawn it (" << rows.last().families
+        << " families): " << paste_ms << " ms\n";
     return 0;
 }
 
@@ -265,5 +287,7 @@ int main(int argc, char** argv) {
         return run_steps(no_arguments, argv);
     if (mode == "menu")
         return run_menu(no_arguments, argv);
+    if (mode == "paste")
+        return run_paste(no_arguments, argv);
     return run_all(argc, argv);
 }
