@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this build folder, checks that apt can install it here with
-# every dependency it declares, that it holds what a desktop needs, and that the packaged
-# program starts and shows its window in a real X server.
+# Builds the Debian package from this build folder, checks that it holds what a desktop needs
+# and declares its dependencies, installs it with apt (as root; otherwise apt only resolves
+# it), and checks that the installed program starts and shows its window in a real X server.
 # usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -26,20 +26,34 @@ grep -q "libqt6widgets6" <<<"$depends" || { echo "Qt Widgets is not a dependency
 grep -q "libfontconfig" <<<"$depends" || { echo "fontconfig is not a dependency"; exit 1; }
 grep -q "qt6-qpa-plugins" <<<"$depends" || { echo "Qt's platform plugins are not a dependency"; exit 1; }
 
-# apt resolves the package and its dependencies against this machine, installing nothing.
-apt-get install --simulate --no-install-recommends "$deb" > "$work/apt.log" 2>&1 \
-    || { cat "$work/apt.log"; exit 1; }
-grep -q "^Inst typarium" "$work/apt.log" || { cat "$work/apt.log"; exit 1; }
+# Starts a program and waits for its window.
+shows_window() {
+    xvfb-run --auto-servernum --server-args="-screen 0 800x600x24" bash -c '
+        "$1" &
+        program=$!
+        found=0
+        timeout 20 xdotool search --sync --onlyvisible --name "^Typarium$" > /dev/null && found=1
+        kill $program
+        wait $program 2>/dev/null || true
+        [ $found = 1 ]
+    ' _ "$1"
+}
 
-# The packaged program starts and maps its window.
-dpkg-deb -x "$deb" "$work/root"
-xvfb-run --auto-servernum --server-args="-screen 0 800x600x24" bash -c '
-    "$1/root/usr/bin/typarium" &
-    program=$!
-    found=0
-    timeout 20 xdotool search --sync --onlyvisible --name "^Typarium$" > /dev/null && found=1
-    kill $program
-    wait $program 2>/dev/null || true
-    [ $found = 1 ] || { echo "the packaged program showed no window"; exit 1; }
-    echo "the packaged program showed its window"
-' _ "$work"
+if [[ $(id -u) -eq 0 ]] && ! dpkg-query -W typarium > /dev/null 2>&1; then
+    # Installed for real with apt, started from where it is installed, then removed again.
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" \
+        > "$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
+    status=0
+    shows_window /usr/bin/typarium || status=$?
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y typarium > /dev/null 2>&1
+    [ $status = 0 ] || { echo "the installed program showed no window"; exit 1; }
+    echo "installed with apt; the installed program showed its window; removed again"
+else
+    # Without root (or with Typarium installed already), apt only resolves the package.
+    apt-get install --simulate --no-install-recommends "$deb" > "$work/apt.log" 2>&1 \
+        || { cat "$work/apt.log"; exit 1; }
+    grep -q "^Inst typarium" "$work/apt.log" || { cat "$work/apt.log"; exit 1; }
+    dpkg-deb -x "$deb" "$work/root"
+    shows_window "$work/root/usr/bin/typarium" || { echo "the packaged program showed no window"; exit 1; }
+    echo "apt resolves the package; the packaged program showed its window"
+fi
