@@ -4,6 +4,11 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QWindow>
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include "colour_codes/registry_in_memory.h"
+#endif
 
 namespace {
 
@@ -11,8 +16,7 @@ namespace {
 class CancelOnClose : public QObject {
 public:
     CancelOnClose(QWidget* window, QDialog* dialog)
-        : QObject(dialog)
-        , dialog_(dialog) {
+        : dialog_(dialog) {
         window->installEventFilter(this);
     }
 
@@ -27,6 +31,16 @@ private:
     QDialog* dialog_;
 };
 
+// Destroying Qt's colour dialog saves the custom colours, when the user added any, to the
+// user's settings. keep_settings_off_disk() makes that write fail where settings are files;
+// on Windows, where they are the registry, an in-memory registry does.
+void destroy_colour_dialog(std::unique_ptr<QColorDialog> dialog) {
+#ifdef Q_OS_WIN
+    const UserRegistryInMemory registry_in_memory;
+#endif
+    dialog.reset();
+}
+
 } // namespace
 
 std::optional<QString> pick_colour_with_dialog(QWidget* parent) {
@@ -34,24 +48,28 @@ std::optional<QString> pick_colour_with_dialog(QWidget* parent) {
     // caller waits. It is not Qt's modality, under which the window would ignore the close
     // request of the user's window manager; here closing the window cancels the dialog and
     // the program ends as usual.
-    QColorDialog dialog; // no parent, so disabling the window leaves the dialog enabled
-    dialog.setWindowTitle(QStringLiteral("Choose color"));
+    // No parent, so disabling the window leaves the dialog enabled.
+    auto dialog = std::make_unique<QColorDialog>();
+    dialog->setWindowTitle(QStringLiteral("Choose color"));
     // Qt's own dialog rather than the desktop's, so it is the same on every platform.
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    dialog.winId();
-    dialog.windowHandle()->setTransientParent(parent->window()->windowHandle());
-    CancelOnClose cancel_on_close(parent->window(), &dialog);
+    dialog->setOption(QColorDialog::DontUseNativeDialog);
+    dialog->winId();
+    dialog->windowHandle()->setTransientParent(parent->window()->windowHandle());
 
-    QEventLoop wait_for_dialog;
-    QObject::connect(&dialog, &QDialog::finished, &wait_for_dialog, &QEventLoop::quit);
-    parent->window()->setEnabled(false);
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
-    wait_for_dialog.exec();
-    parent->window()->setEnabled(true);
-
-    if (dialog.result() != QDialog::Accepted || !dialog.selectedColor().isValid())
-        return std::nullopt;
-    return dialog.selectedColor().name(QColor::HexRgb);
+    std::optional<QString> picked;
+    {
+        CancelOnClose cancel_on_close(parent->window(), dialog.get());
+        QEventLoop wait_for_dialog;
+        QObject::connect(dialog.get(), &QDialog::finished, &wait_for_dialog, &QEventLoop::quit);
+        parent->window()->setEnabled(false);
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+        wait_for_dialog.exec();
+        parent->window()->setEnabled(true);
+        if (dialog->result() == QDialog::Accepted && dialog->selectedColor().isValid())
+            picked = dialog->selectedColor().name(QColor::HexRgb);
+    }
+    destroy_colour_dialog(std::move(dialog));
+    return picked;
 }

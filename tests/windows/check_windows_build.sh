@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Cross-compiles the Windows font enumeration with MinGW-w64 and runs its check under Wine.
+# Cross-compiles Typarium's Windows-only code with MinGW-w64 (the font enumeration, the
+# in-memory registry for the colour dialog) and runs its checks under Wine.
 # usage: check_windows_build.sh SOURCE_DIR FIXTURE_FONT FAMILY
 set -euo pipefail
 source_dir=$1
@@ -15,7 +16,15 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -municode -
     "$source_dir/tests/windows/gdi_font_families_check.cpp" \
     -lgdi32 -o "$work/gdi_font_families_check.exe"
 
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -static \
+    -I "$source_dir" \
+    "$source_dir/colour_codes/registry_in_memory.cpp" \
+    "$source_dir/tests/windows/registry_in_memory_check.cpp" \
+    -ladvapi32 -o "$work/registry_in_memory_check.exe"
+
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cp "$font" "$work/test-font.ttf"
-xvfb-run --auto-servernum "$wine/wine64" "$work/gdi_font_families_check.exe" \
-    "Z:${work//\//\\}\\test-font.ttf" "$family"
+xvfb-run --auto-servernum bash -c '
+    "$1/wine64" "$2/gdi_font_families_check.exe" "$3" "$4" &&
+    "$1/wine64" "$2/registry_in_memory_check.exe"
+' _ "$wine" "$work" "Z:${work//\//\\}\\test-font.ttf" "$family"

@@ -4,26 +4,23 @@
 
 #include "platform/gdi_font_families.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <windows.h>
 
 namespace {
 
 int passed = 0;
 int failed = 0;
 
-void check(bool ok, const char* what)
-{
+void check(bool ok, const char* what) {
     std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what);
     ++(ok ? passed : failed);
 }
 
 } // namespace
 
-int wmain(int argc, wchar_t** argv)
-{
+int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
         std::printf("usage: gdi_font_families_check FONT_FILE FAMILY\n");
         return 2;
