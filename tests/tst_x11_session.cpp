@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -21,10 +22,17 @@ bool xdotool(const QStringList& arguments) {
     return QProcess::execute("xdotool", arguments) == 0;
 }
 
+// Clicks through the X server; for a button, returns once the window has handled the click
+// (a slow build may take a while), so whatever reads its effect next sees it.
 void click(QWidget* widget) {
+    std::optional<QSignalSpy> clicked;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        clicked.emplace(button, &QAbstractButton::clicked);
     const QPoint centre = widget->mapToGlobal(widget->rect().center());
     QVERIFY(xdotool({"mousemove", "--sync", QString::number(centre.x()),
                      QString::number(centre.y()), "click", "1"}));
+    if (clicked)
+        QTRY_COMPARE_WITH_TIMEOUT(clicked->count(), 1, 10000);
 }
 
 // The clipboard as another program reads it; the window keeps serving the X selection
