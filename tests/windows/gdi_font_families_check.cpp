@@ -3,22 +3,13 @@
 // usage: gdi_font_families_check FONT_FILE FAMILY
 
 #include "platform/gdi_font_families.h"
+#include "tests/windows/check.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <windows.h>
 
-namespace {
-
-int passed = 0;
-int failed = 0;
-
-void check(bool ok, const char* what) {
-    std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what);
-    ++(ok ? passed : failed);
-}
-
-} // namespace
+using windows_check::check;
+using windows_check::summary;
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
@@ -38,6 +29,5 @@ int wmain(int argc, wchar_t** argv) {
           "lists the registered font's family");
     check(after.size() > before.size(), "the list grew by the new family");
 
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return summary();
 }

@@ -3,19 +3,14 @@
 // and works again afterwards.
 
 #include "colour_codes/registry_in_memory.h"
+#include "tests/windows/check.h"
 
-#include <cstdio>
 #include <windows.h>
 
+using windows_check::check;
+using windows_check::summary;
+
 namespace {
-
-int passed = 0;
-int failed = 0;
-
-void check(bool ok, const char* what) {
-    std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what);
-    ++(ok ? passed : failed);
-}
 
 const wchar_t* const settings_key = L"Software\\TypariumCheck\\Qt";
 
@@ -58,6 +53,5 @@ int main() {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TypariumCheck");
     RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\TypariumCheck");
 
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return summary();
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+// Pass/fail reporting for the small Windows check programs run under Wine; the last line is
+// "N passed, N failed", as test runners read it.
+
+#include <cstdio>
+
+namespace windows_check {
+
+inline int passed = 0;
+inline int failed = 0;
+
+inline void check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what);
+    ++(ok ? passed : failed);
+}
+
+inline int summary() {
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
+
+} // namespace windows_check
