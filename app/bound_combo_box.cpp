@@ -29,13 +29,28 @@ void BoundComboBox::follow_variable(const QString& value) {
     QAccessible::updateAccessibility(&event);
 }
 
-// The current entry matters only in the open menu, so it is looked up here rather than at
-// every change of the variable. When the caption is no entry, no entry is current.
-void BoundComboBox::showPopup() {
+// The current entry matters only where the box moves from it (the open menu, the wheel and
+// the keys on the closed box), so it is looked up there rather than at every change of the
+// variable. When the caption is no entry, no entry is current.
+void BoundComboBox::make_caption_current() {
     const QString value = caption();
     if (currentIndex() < 0 || itemText(currentIndex()) != value)
         setCurrentIndex(findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void BoundComboBox::showPopup() {
+    make_caption_current();
     QComboBox::showPopup();
+}
+
+void BoundComboBox::wheelEvent(QWheelEvent* event) {
+    make_caption_current();
+    QComboBox::wheelEvent(event);
+}
+
+void BoundComboBox::keyPressEvent(QKeyEvent* event) {
+    make_caption_current();
+    QComboBox::keyPressEvent(event);
 }
 
 void BoundComboBox::paintEvent(QPaintEvent*) {

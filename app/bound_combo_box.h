@@ -21,9 +21,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void follow_variable(const QString& value);
+    void make_caption_current();
 
     TextVariable* variable_;
 };

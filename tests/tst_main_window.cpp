@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QWheelEvent>
 
 namespace {
 const QStringList fixture_families{"Typarium Sans",  "Typarium Alpha", "Typarium Beta",
@@ -32,6 +33,8 @@ private slots:
     void arrow_keys_work_whichever_control_has_focus_data();
     void arrow_keys_work_whichever_control_has_focus();
     void arrow_keys_do_nothing_for_an_unreported_family();
+    void drop_down_moves_on_from_the_family_shown_data();
+    void drop_down_moves_on_from_the_family_shown();
     void reaches_a_family_installed_after_start();
     void key_release_copies_entry_text_data();
     void key_release_copies_entry_text();
@@ -234,6 +237,43 @@ void TestMainWindow::arrow_keys_do_nothing_for_an_unreported_family() {
             shown_windows += top_level->isVisible() ? 1 : 0;
         QCOMPARE(shown_windows, 1);
     }
+}
+
+void TestMainWindow::drop_down_moves_on_from_the_family_shown_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("mouse wheel down") << "wheel"
+                                      << "Typarium Gamma";
+    QTest::newRow("Page Down key on the closed box") << "page down"
+                                                     << "Typarium Gamma";
+    QTest::newRow("menu opens at the family shown") << "menu"
+                                                    << "Typarium Beta";
+}
+
+void TestMainWindow::drop_down_moves_on_from_the_family_shown() {
+    QFETCH(QString, how);
+    QFETCH(QString, expected);
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    choose_entry(w.font_select, 0); // Typarium Sans
+    QTest::keyClick(&w.root, Qt::Key_Down);
+    QTest::keyClick(&w.root, Qt::Key_Down);
+    QCOMPARE(w.font_select->caption(), "Typarium Beta");
+
+    if (how == "wheel") {
+        const QPointF centre = w.font_select->rect().center();
+        QWheelEvent wheel(centre, w.font_select->mapToGlobal(centre), {}, QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.font_select, &wheel);
+    } else if (how == "page down") {
+        w.font_select->setFocus();
+        QTest::keyClick(w.font_select, Qt::Key_PageDown);
+    } else {
+        w.font_select->showPopup();
+        QTest::keyClick(w.font_select->view(), Qt::Key_Return);
+    }
+    QCOMPARE(w.font_family->get(), expected);
 }
 
 void TestMainWindow::reaches_a_family_installed_after_start() {
