@@ -10,6 +10,11 @@ QString drawable_family(const QString& family) {
     // families() would copy them all.
     if (!QFontDatabase::styles(family).isEmpty())
         return family;
+    // Installed since Qt read the system's fonts at start: teach Qt its files.
+    for (const QString& file : font_files_of_family(family))
+        QFontDatabase::addApplicationFont(file);
+    if (!QFontDatabase::styles(family).isEmpty())
+        return family;
     const QString closest = closest_installed_family(family);
     return closest.isEmpty() ? family : closest;
 }

@@ -3,8 +3,9 @@
 #include <QFont>
 #include <QString>
 
-// The family to ask Qt for when `family` is to be drawn: `family` itself when Qt has it,
-// else the installed family the system draws in its place. Qt 6.4's own search for a family
+// The family to ask Qt for when `family` is to be drawn: `family` itself when Qt has it or
+// it was installed since Qt read the system's fonts (Qt is then given its files), else the
+// installed family the system draws in its place. Qt 6.4's own search for a family
 // it does not have scores the system's whole fallback list against every installed family,
 // which takes seconds with thousands of families; the system answers at once, and with the
 // same family.

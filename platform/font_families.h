@@ -14,3 +14,7 @@ FamilyLister system_font_families();
 // The installed family the system would draw `family` in: `family` itself when installed,
 // else the system's own choice of a substitute. Empty when nothing is installed.
 QString closest_installed_family(const QString& family);
+
+// The files of the installed fonts of `family`, asked of the system afresh (so a font
+// installed a moment ago is included). Empty where the system gives no file names.
+QStringList font_files_of_family(const QString& family);

@@ -123,3 +123,27 @@ QString closest_installed_family(const QString& family) {
         FcPatternDestroy(match);
     return closest;
 }
+
+QStringList font_files_of_family(const QString& family) {
+    // A configuration loaded now: the process's default one may be up to 30 s behind.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
+        return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcObjectSet* properties = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(config, pattern, properties);
+    QStringList files;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            files.append(QString::fromUtf8(reinterpret_cast<const char*>(file)));
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(properties);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return files;
+}

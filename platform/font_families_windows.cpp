@@ -1,11 +1,9 @@
 #include "platform/font_families.h"
-
 #include "platform/gdi_font_families.h"
 
 namespace {
 
-QStringList system_families()
-{
+QStringList system_families() {
     QStringList names;
     for (const std::wstring& family : gdi_font_families())
         names.append(QString::fromStdWString(family));
@@ -14,12 +12,14 @@ QStringList system_families()
 
 } // namespace
 
-FamilyLister system_font_families()
-{
+FamilyLister system_font_families() {
     return system_families;
 }
 
-QString closest_installed_family(const QString& family)
-{
+QString closest_installed_family(const QString& family) {
     return family; // GDI substitutes missing families itself
+}
+
+QStringList font_files_of_family(const QString&) {
+    return {}; // Qt's Windows font database follows fonts installed while it runs
 }

@@ -4,16 +4,14 @@
 
 namespace {
 
-int CALLBACK add_family(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM families)
-{
+int CALLBACK add_family(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM families) {
     reinterpret_cast<std::vector<std::wstring>*>(families)->emplace_back(font->lfFaceName);
     return 1; // keep enumerating
 }
 
 } // namespace
 
-std::vector<std::wstring> gdi_font_families()
-{
+std::vector<std::wstring> gdi_font_families() {
     std::vector<std::wstring> families;
     HDC screen = GetDC(nullptr);
     if (!screen)

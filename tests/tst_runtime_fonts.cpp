@@ -1,0 +1,69 @@
+// A font installed while the window runs, through the real font listing: reachable with the
+// arrow keys, and drawn in its own face although Qt read the system's fonts before.
+
+#include "app/bound_combo_box.h"
+#include "app/main_window.h"
+#include "app/text_variable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestRuntimeFonts : public QObject {
+    Q_OBJECT
+public:
+    explicit TestRuntimeFonts(QString fonts)
+        : fonts_(std::move(fonts)) {}
+
+private slots:
+    void a_font_installed_while_running_is_stepped_to_and_drawn();
+
+private:
+    QString fonts_;
+};
+
+void TestRuntimeFonts::a_font_installed_while_running_is_stepped_to_and_drawn() {
+    MainWindow w(Platform{system_font_families(), [](QWidget*) { return std::nullopt; }});
+    w.root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.root));
+    const int entries_at_start = w.font_select->count();
+    w.font_family->set(w.font_select->itemText(0));
+
+    QVERIFY(QFile::copy(FIXTURE_FONTS "/late/late.ttf", fonts_ + "/late.ttf"));
+    for (int step = 0; step <= entries_at_start && w.font_family->get() != "Typarium Late"; ++step)
+        QTest::keyClick(&w.root, Qt::Key_Down);
+    QCOMPARE(w.font_family->get(), "Typarium Late");
+    QCOMPARE(QFontInfo(w.text_label->font()).family(), "Typarium Late");
+    QCOMPARE(w.font_select->count(), entries_at_start);
+}
+
+// fontconfig is pointed at a font folder of this test's own before Qt reads it.
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    const QString fonts = home.filePath("fonts");
+    QDir().mkpath(fonts);
+    // Every fixture but the second "Typarium Alpha": stepping goes on from a family's first
+    // occurrence, so families after a repeated one could not be stepped to.
+    for (const QString& file : QDir(FIXTURE_FONTS "/installed").entryList(QDir::Files)) {
+        if (file != "alpha-wide.ttf")
+            QFile::copy(QStringLiteral(FIXTURE_FONTS "/installed/") + file, fonts + "/" + file);
+    }
+    QFile conf(home.filePath("fonts.conf"));
+    if (!conf.open(QIODevice::WriteOnly))
+        return 1;
+    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
+                              "<cachedir>%2</cachedir></fontconfig>\n")
+                   .arg(fonts, home.filePath("cache"))
+                   .toUtf8());
+    conf.close();
+    qputenv("FONTCONFIG_FILE", conf.fileName().toLocal8Bit());
+
+    QApplication app(argc, argv);
+    TestRuntimeFonts test(fonts);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_runtime_fonts.moc"
