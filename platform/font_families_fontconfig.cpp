@@ -16,6 +16,24 @@ long long modified_ns(const char* path) {
     return static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
+// The first value of `property` of every font matching `pattern`, in fontconfig's order.
+QStringList first_values(FcConfig* config, FcPattern* pattern, const char* property) {
+    FcObjectSet* properties = FcObjectSetBuild(property, nullptr);
+    FcFontSet* fonts = FcFontList(config, pattern, properties);
+    FcObjectSetDestroy(properties);
+    QStringList values;
+    if (!fonts)
+        return values;
+    values.reserve(fonts->nfont);
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8* value = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], property, 0, &value) == FcResultMatch)
+            values.append(QString::fromUtf8(reinterpret_cast<const char*>(value)));
+    }
+    FcFontSetDestroy(fonts);
+    return values;
+}
+
 struct WatchedPath {
     std::string path;
     long long modified;
@@ -42,23 +60,10 @@ public:
         if (!config_)
             return {};
 
-        FcPattern* pattern = FcPatternCreate();
-        FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, nullptr);
-        FcFontSet* fonts = FcFontList(config_, pattern, properties);
-        FcObjectSetDestroy(properties);
-        FcPatternDestroy(pattern);
-
-        QStringList names;
-        if (fonts) {
-            names.reserve(fonts->nfont);
-            for (int i = 0; i < fonts->nfont; ++i) {
-                // A font may carry several family names; the first is its main one.
-                FcChar8* family = nullptr;
-                if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
-                    names.append(QString::fromUtf8(reinterpret_cast<const char*>(family)));
-            }
-            FcFontSetDestroy(fonts);
-        }
+        // A font may carry several family names; the first is its main one.
+        FcPattern* all_fonts = FcPatternCreate();
+        const QStringList names = first_values(config_, all_fonts, FC_FAMILY);
+        FcPatternDestroy(all_fonts);
         return names;
     }
 
@@ -132,17 +137,7 @@ QStringList font_files_of_family(const QString& family) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY,
                        reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
-    FcObjectSet* properties = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* fonts = FcFontList(config, pattern, properties);
-    QStringList files;
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-            files.append(QString::fromUtf8(reinterpret_cast<const char*>(file)));
-    }
-    if (fonts)
-        FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(properties);
+    const QStringList files = first_values(config, pattern, FC_FILE);
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
     return files;
