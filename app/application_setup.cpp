@@ -1,9 +1,11 @@
 #include "app/application_setup.h"
 
+#include "app/application_identity.h"
 #include "app/drawable_family.h"
 #include "colour_codes/settings_off_disk.h"
 
 void prepare_application() {
     keep_settings_off_disk();
     use_drawable_interface_family();
+    take_application_identity();
 }

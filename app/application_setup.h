@@ -1,5 +1,6 @@
 #pragma once
 
 // Process-wide set-up, done once after the application object exists and before the window
-// is built: settings kept off the disk, and an interface font Qt can find at once.
+// is built: settings kept off the disk, an interface font Qt can find at once, and the
+// application's name and icon as desktops know them.
 void prepare_application();

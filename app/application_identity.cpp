@@ -1,0 +1,12 @@
+#include "app/application_identity.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+
+void take_application_identity() {
+    // Without it the app id and the X11 class would follow the program file's name.
+    QGuiApplication::setApplicationName(QStringLiteral("Typarium"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.typarium.Typarium"));
+    // The same scalable icon the desktop entry names; drawn by Qt's svg plugins.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.typarium.Typarium.svg")));
+}
