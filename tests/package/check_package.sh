@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from this build folder, checks that it holds what a desktop needs
-# and declares its dependencies, installs it with apt (as root; otherwise apt only resolves
-# it), and checks that the installed program starts and shows its window in a real X server.
+# and declares its dependencies and recommendations, installs it with apt (as root; otherwise
+# apt only resolves it), and checks that the installed program starts and shows its window
+# in a real X server.
 # usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -25,6 +26,10 @@ echo "depends: $depends"
 grep -q "libqt6widgets6" <<<"$depends" || { echo "Qt Widgets is not a dependency"; exit 1; }
 grep -q "libfontconfig" <<<"$depends" || { echo "fontconfig is not a dependency"; exit 1; }
 grep -q "qt6-qpa-plugins" <<<"$depends" || { echo "Qt's platform plugins are not a dependency"; exit 1; }
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "recommends: $recommends"
+grep -qw "qt6-wayland" <<<"$recommends" || { echo "Qt's Wayland platform is not recommended"; exit 1; }
+grep -qw "libqt6svg6" <<<"$recommends" || { echo "Qt's svg icon engine is not recommended"; exit 1; }
 
 # Starts a program and waits for its window.
 shows_window() {
