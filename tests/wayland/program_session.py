@@ -56,12 +56,15 @@ def wait_for(what, condition, seconds=10.0, interval=0.02):
 
 
 class Session:
-    def __init__(self, typarium, virtual_input, fixture_fonts):
+    def __init__(self):
         self.processes = []
-        self.work = pathlib.Path(tempfile.mkdtemp(prefix="typarium-wayland-"))
+        # In /tmp, which the test user can reach whatever TMPDIR says.
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="typarium-wayland-", dir="/tmp"))
+
+    def prepare(self, typarium, virtual_input, fixture_fonts):
         self.work.chmod(0o755)
         self.user = self.prepare_user()
-        runtime = self.private_folder("runtime")
+        self.runtime = self.private_folder("runtime")
         home = self.private_folder("home")
 
         # Copies the test user can read, wherever the build tree is.
@@ -78,25 +81,31 @@ class Session:
   <cachedir>{home}/fontconfig</cachedir>
 </fontconfig>
 """)
-        config = shared / "sway.conf"
-        config.write_text(SWAY_CONFIG)
-        for path in shared.rglob("*"):
-            path.chmod(0o755 if path.is_dir() or os.access(path, os.X_OK) else 0o644)
-        shared.chmod(0o755)
+        self.config = shared / "sway.conf"
+        self.config.write_text(SWAY_CONFIG)
 
         self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "PATH": "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
             "HOME": str(home),
-            "XDG_RUNTIME_DIR": str(runtime),
-            "SWAYSOCK": str(runtime / "sway.sock"),
+            "XDG_RUNTIME_DIR": str(self.runtime),
+            "SWAYSOCK": str(self.runtime / "sway.sock"),
             "FONTCONFIG_FILE": str(fonts_conf),
             "LANG": "C.UTF-8",
         }
+        # A sanitizer build's options, with a copy of the suppressions file.
         for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
-            if name in os.environ:
-                self.env[name] = os.environ[name]
-        self.config = config
-        self.runtime = runtime
+            options = []
+            for option in filter(None, os.environ.get(name, "").split(":")):
+                key, _, value = option.partition("=")
+                if key == "suppressions":
+                    value = shutil.copy2(value, shared / f"{name}.supp")
+                options.append(f"{key}={value}")
+            if options:
+                self.env[name] = ":".join(options)
+
+        for path in shared.rglob("*"):
+            path.chmod(0o755 if path.is_dir() or os.access(path, os.X_OK) else 0o644)
+        shared.chmod(0o755)
 
     def prepare_user(self):
         """The user the session runs as: a system user made for the tests when run as root."""
@@ -126,10 +135,12 @@ class Session:
             arguments)
 
     def start(self, name, arguments, extra_env=None, **options):
-        log = open(self.work / f"{name}.log", "wb")
+        """Starts a program of the session in a process group of its own, its output logged."""
         env = dict(self.env, **(extra_env or {}))
-        process = subprocess.Popen(self.command(arguments), env=env, stdout=options.pop(
-            "stdout", log), stderr=log, start_new_session=True, **options)
+        with open(self.work / f"{name}.log", "wb") as log:
+            process = subprocess.Popen(self.command(arguments), env=env,
+                                       stdout=options.pop("stdout", log), stderr=log,
+                                       start_new_session=True, **options)
         self.processes.append((name, process))
         return process
 
@@ -247,7 +258,9 @@ def main():
     app_id = pathlib.Path(desktop_entry).name.removesuffix(".desktop")
     started = time.monotonic()
     passed = failed = 0
-    session = Session(typarium, virtual_input, fixture_fonts)
+    # Ended from outside (a test timeout), it still ends what it started.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit("FAIL: terminated"))
+    session = Session()
 
     def case(description, check):
         nonlocal passed, failed
@@ -278,6 +291,7 @@ def main():
         return session.copied_by(lambda: press_button("Copy Font Name")).decode(errors="replace")
 
     try:
+        session.prepare(typarium, virtual_input, fixture_fonts)
         session.start_compositor()
         session.start_input()
 
@@ -288,8 +302,11 @@ def main():
         case("the seat has the virtual keyboard and pointer", seat_has_keyboard_and_pointer)
 
         session.start_program()
-        window = wait_for("the window", lambda: (lambda w: w if w and w["visible"] and
-                                                 w["name"] else None)(session.window()))
+
+        def shown_window():
+            window = session.window()
+            return window if window and window["visible"] and window["name"] else None
+        window = wait_for("the window", shown_window)
 
         def window_identity():
             expect("app id", window["app_id"], app_id)
