@@ -122,7 +122,10 @@ void TestMainWindow::keeps_its_size_when_the_sample_grows() {
     test.window.text_entry->setFocus();
     QTest::keyClicks(test.window.text_entry, QString(200, 'W'));
     choose_entry(test.window.font_size_select, 51);
-    QTest::qWait(50);
+    // The sample now wants more room than the window has; a layout that could resize the
+    // window would do so when its pending layout request is handled.
+    QVERIFY(test.window.text_label->sizeHint().width() > 600);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(test.window.text_label->text(), QString(200, 'W'));
     QCOMPARE(test.window.root.size(), QSize(600, 400));
     QCOMPARE(test.window.root.minimumSize(), QSize(0, 0));

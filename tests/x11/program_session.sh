@@ -18,8 +18,9 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Typarium$' | he
     || fail "no window on the X display"
 echo "PASS: the window opened on X, options ignored"
 
-# No control has the focus before the first Tab; the fourth reaches "Choose Color".
-xdotool mousemove --window "$window" 300 380 sleep 0.3 key Tab Tab Tab Tab space
+# Keys go to the window under the pointer (no window manager here). No control has the focus
+# before the first Tab; the fourth reaches "Choose Color".
+xdotool mousemove --sync --window "$window" 300 380 key Tab Tab Tab Tab space
 timeout 20 xdotool search --sync --onlyvisible --name '^Choose color$' > /dev/null \
     || fail "the colour dialog did not open"
 echo "PASS: the colour dialog opened"
