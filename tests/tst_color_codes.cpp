@@ -64,9 +64,11 @@ void TestColorCodes::malformed_color_text_changes_nothing() {
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
     QVERIFY(test.show());
-    for (const char* text : {"", "#", "#12", "#ff80zz", "#ff800000", "red"}) {
+    const QStringList malformed{"", "#", "#12", "#ff80zz", "#ff800000", "red"};
+    for (const QString& text : malformed) {
         test.next_pick = text;
         QTest::mouseClick(w.color_button, Qt::LeftButton);
+        QCOMPARE(test.picker_calls, malformed.indexOf(text) + 1); // the click did ask
         QCOMPARE(drawn_text_color(w.text_label), QColor(Qt::black));
         QCOMPARE(w.color_rgb->get(), "RGB (0, 0, 0) - CSS, JavaScript");
         QCOMPARE(w.color_hex->get(), "Hex #000000 - CSS, HTML");

@@ -239,6 +239,12 @@ void TestMainWindow::arrow_keys_do_nothing_for_an_unreported_family() {
         for (QWidget* top_level : QApplication::topLevelWidgets())
             shown_windows += top_level->isVisible() ? 1 : 0;
         QCOMPARE(shown_windows, 1);
+        // The same keys do step once the caption names a listed family.
+        if (!families.isEmpty()) {
+            choose_entry(w.font_select, 0);
+            QTest::keyClick(&w.root, Qt::Key_Down);
+            QCOMPARE(w.font_family->get(), families.at(1));
+        }
     }
 }
 
