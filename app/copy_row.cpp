@@ -2,7 +2,7 @@
 
 #include "app/text_variable.h"
 #include "appearance/mode_colors.h"
-#include "appearance/widget_colours.h"
+#include "appearance/widget_colors.h"
 #include "colour_codes/clipboard.h"
 
 #include <QFrame>
@@ -19,7 +19,7 @@ void create_copy_button(TextVariable* text_variable, QFrame* frame,
     auto* label = new QLabel(frame);
     label->setObjectName(frame->objectName() + QStringLiteral("_label"));
     show_variable(label, text_variable);
-    set_colours(label, QColor(always_white), std::nullopt);
+    set_colors(label, QColor(always_white), std::nullopt);
     // Part of a line can be selected with the mouse; the label never takes the keyboard
     // focus, so the window's own keys keep working.
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

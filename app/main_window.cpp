@@ -1,20 +1,20 @@
 #include "app/main_window.h"
 
 #include "app/bound_combo_box.h"
+#include "app/color_handlers.h"
 #include "app/copy_row.h"
 #include "app/drawable_family.h"
 #include "app/family_menu.h"
 #include "app/font_sizes.h"
 #include "app/key_release.h"
+#include "app/mode_handlers.h"
 #include "app/preview_handlers.h"
 #include "app/text_variable.h"
 #include "app/window_layout.h"
 #include "appearance/mode_colors.h"
-#include "appearance/mode_handlers.h"
-#include "appearance/widget_colours.h"
+#include "appearance/widget_colors.h"
 #include "colour_codes/clipboard.h"
-#include "colour_codes/colour_handlers.h"
-#include "colour_codes/colour_lines.h"
+#include "colour_codes/color_lines.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -37,14 +37,14 @@ QPushButton* push_button(const QString& caption, const char* name, QWidget* pare
 QFrame* copy_row_frame(const char* name, QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QLatin1String(name));
-    set_colours(frame, QColor(always_white), std::nullopt);
+    set_colors(frame, QColor(always_white), std::nullopt);
     return frame;
 }
 
 } // namespace
 
 Platform system_platform() {
-    return {system_font_families(), pick_colour_with_dialog};
+    return {system_font_families(), pick_color_with_dialog};
 }
 
 MainWindow::MainWindow(Platform platform_)
@@ -88,7 +88,7 @@ MainWindow::MainWindow(Platform platform_)
     text_label->setTextFormat(Qt::PlainText);
     text_label->setAlignment(Qt::AlignCenter);
     text_label->setFont(sample_font(QStringLiteral("Arial"), 25));
-    set_colours(text_label, std::nullopt, QColor(Qt::black));
+    set_colors(text_label, std::nullopt, QColor(Qt::black));
     layout.place_in_column(text_label, control_margin);
 
     color_button = push_button(QStringLiteral("Choose Color"), "color_button", &root);
@@ -100,7 +100,7 @@ MainWindow::MainWindow(Platform platform_)
                      [this] { copy_to_clipboard(font_family->get()); });
     layout.place_in_column(copy_font_button, control_margin);
 
-    const ColourLines black = *colour_lines(QStringLiteral("#000000"));
+    const ColorLines black = *color_lines(QStringLiteral("#000000"));
     color_rgb = new TextVariable(black.rgb, &root);
     color_hex = new TextVariable(black.hex, &root);
 
@@ -129,6 +129,6 @@ MainWindow::MainWindow(Platform platform_)
     footer_label = new QLabel(&root);
     footer_label->setObjectName(QStringLiteral("footer_label"));
     show_variable(footer_label, footer_text);
-    set_colours(footer_label, QColor(always_white), std::nullopt);
+    set_colors(footer_label, QColor(always_white), std::nullopt);
     layout.place_footer(footer_label);
 }

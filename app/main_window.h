@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour_codes/colour_picker.h"
+#include "colour_codes/color_picker.h"
 #include "platform/font_families.h"
 
 #include <QWidget>
@@ -15,7 +15,7 @@ class TextVariable;
 // What the window asks of the world outside Qt; tests hand in fixed stand-ins.
 struct Platform {
     FamilyLister installed_families;
-    ColourPicker pick_color;
+    ColorPicker pick_color;
 };
 
 Platform system_platform();

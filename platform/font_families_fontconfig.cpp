@@ -62,7 +62,7 @@ public:
 
         // A font may carry several family names; the first is its main one.
         FcPattern* all_fonts = FcPatternCreate();
-        const QStringList names = first_values(config_, all_fonts, FC_FAMILY);
+        QStringList names = first_values(config_, all_fonts, FC_FAMILY);
         FcPatternDestroy(all_fonts);
         return names;
     }
@@ -137,7 +137,7 @@ QStringList font_files_of_family(const QString& family) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY,
                        reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
-    const QStringList files = first_values(config, pattern, FC_FILE);
+    QStringList files = first_values(config, pattern, FC_FILE);
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
     return files;

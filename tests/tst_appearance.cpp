@@ -69,7 +69,7 @@ private slots:
     void starts_in_the_toolkit_look();
     void presses_alternate_dark_and_light_data();
     void presses_alternate_dark_and_light();
-    void every_switch_resets_the_sample_colour_only();
+    void every_switch_resets_the_sample_color_only();
     void entry_selection_stays_readable_in_dark_mode();
 };
 
@@ -125,9 +125,9 @@ void TestAppearance::presses_alternate_dark_and_light() {
     QCOMPARE(drawn(w.text_label).background, window);
     QCOMPARE(drawn(w.text_label).text, text);
     for (QWidget* boxed : boxed_controls(w)) {
-        const Drawn colours = drawn(boxed);
-        QVERIFY2(colours.background == control, qPrintable(boxed->objectName()));
-        QVERIFY2(colours.text == text, qPrintable(boxed->objectName()));
+        const Drawn colors = drawn(boxed);
+        QVERIFY2(colors.background == control, qPrintable(boxed->objectName()));
+        QVERIFY2(colors.text == text, qPrintable(boxed->objectName()));
     }
     QCOMPARE(own_background(w.rgb_frame), white);
     QCOMPARE(own_background(w.hex_frame), white);
@@ -137,7 +137,7 @@ void TestAppearance::presses_alternate_dark_and_light() {
     QCOMPARE(w.mode_button->text(), "Dark Mode");
 }
 
-void TestAppearance::every_switch_resets_the_sample_colour_only() {
+void TestAppearance::every_switch_resets_the_sample_color_only() {
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
     QVERIFY(test.show());

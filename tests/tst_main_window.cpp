@@ -122,7 +122,10 @@ void TestMainWindow::keeps_its_size_when_the_sample_grows() {
     test.window.text_entry->setFocus();
     QTest::keyClicks(test.window.text_entry, QString(200, 'W'));
     choose_entry(test.window.font_size_select, 51);
-    QTest::qWait(50);
+    // The sample now wants more room than the window has; a layout that could resize the
+    // window would do so when its pending layout request is handled.
+    QVERIFY(test.window.text_label->sizeHint().width() > 600);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(test.window.text_label->text(), QString(200, 'W'));
     QCOMPARE(test.window.root.size(), QSize(600, 400));
     QCOMPARE(test.window.root.minimumSize(), QSize(0, 0));
@@ -236,6 +239,12 @@ void TestMainWindow::arrow_keys_do_nothing_for_an_unreported_family() {
         for (QWidget* top_level : QApplication::topLevelWidgets())
             shown_windows += top_level->isVisible() ? 1 : 0;
         QCOMPARE(shown_windows, 1);
+        // The same keys do step once the caption names a listed family.
+        if (!families.isEmpty()) {
+            choose_entry(w.font_select, 0);
+            QTest::keyClick(&w.root, Qt::Key_Down);
+            QCOMPARE(w.font_family->get(), families.at(1));
+        }
     }
 }
 

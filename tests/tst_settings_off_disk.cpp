@@ -14,8 +14,8 @@
 class TestSettingsOffDisk : public QObject {
     Q_OBJECT
 private slots:
-    void custom_colours_stay_off_disk_data();
-    void custom_colours_stay_off_disk();
+    void custom_colors_stay_off_disk_data();
+    void custom_colors_stay_off_disk();
 };
 
 namespace {
@@ -46,14 +46,14 @@ QStringList files_below(const QString& folder) {
 
 } // namespace
 
-void TestSettingsOffDisk::custom_colours_stay_off_disk_data() {
+void TestSettingsOffDisk::custom_colors_stay_off_disk_data() {
     QTest::addColumn<bool>("keep_off_disk");
     // Without the guard Qt writes the colour: the check below can see a write.
     QTest::newRow("Qt's own behaviour writes") << false;
     QTest::newRow("kept off disk") << true;
 }
 
-void TestSettingsOffDisk::custom_colours_stay_off_disk() {
+void TestSettingsOffDisk::custom_colors_stay_off_disk() {
     QFETCH(bool, keep_off_disk);
     QTemporaryDir home;
     QVERIFY(home.isValid());

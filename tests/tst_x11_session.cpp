@@ -1,10 +1,12 @@
 // Runs in a real X session (Xvfb): key presses and clicks come from xdotool through the X
 // server, and the clipboard is read by xclip, another program, as a user's paste would.
 
-#include "colour_codes/colour_picker.h"
+#include "colour_codes/color_picker.h"
 #include "test_window.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QFrame>
 #include <QLabel>
@@ -12,6 +14,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -22,17 +26,46 @@ bool xdotool(const QStringList& arguments) {
     return QProcess::execute("xdotool", arguments) == 0;
 }
 
+// Moves the pointer through the X server and waits until the server reports it there.
+// (xdotool's own --sync waits for a motion event, which never comes when the pointer is
+// already at the target.)
+void move_pointer(QPoint target) {
+    QVERIFY(xdotool({"mousemove", QString::number(target.x()), QString::number(target.y())}));
+    QTRY_COMPARE(QCursor::pos(), target);
+}
+
 // Clicks through the X server; for a button, returns once the window has handled the click
 // (a slow build may take a while), so whatever reads its effect next sees it.
 void click(QWidget* widget) {
     std::optional<QSignalSpy> clicked;
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         clicked.emplace(button, &QAbstractButton::clicked);
-    const QPoint centre = widget->mapToGlobal(widget->rect().center());
-    QVERIFY(xdotool({"mousemove", "--sync", QString::number(centre.x()),
-                     QString::number(centre.y()), "click", "1"}));
+    move_pointer(widget->mapToGlobal(widget->rect().center()));
+    QVERIFY(xdotool({"click", "1"}));
     if (clicked)
         QTRY_COMPARE_WITH_TIMEOUT(clicked->count(), 1, 10000);
+}
+
+// Runs `act` with the colour dialog once it is the active window. The dialog runs inside the
+// click that opened it, so this is set up before that click and polls from the dialog's own
+// event loop. Returns whether the dialog became active within 10 s.
+std::shared_ptr<bool> once_dialog_is_active(const std::function<void(QWidget*)>& act) {
+    auto reached = std::make_shared<bool>(false);
+    auto* poll = new QTimer;
+    const QDeadlineTimer deadline(10000);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeWindow());
+        if (!dialog && !deadline.hasExpired())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (dialog) {
+            *reached = true;
+            act(dialog);
+        }
+    });
+    poll->start(10);
+    return reached;
 }
 
 // The clipboard as another program reads it; the window keeps serving the X selection
@@ -70,8 +103,8 @@ private slots:
     void an_open_family_menu_keeps_the_arrow_keys();
     void arrow_key_in_the_entry_steps_and_copies_the_text();
     void copies_reach_other_programs_byte_for_byte();
-    void colour_dialog_opens_titled_and_cancels();
-    void colour_dialog_pick_reaches_sample_and_lines();
+    void color_dialog_opens_titled_and_cancels();
+    void color_dialog_pick_reaches_sample_and_lines();
 };
 
 void TestX11Session::arrow_keys_step_the_family_from_any_control_data() {
@@ -110,7 +143,7 @@ void TestX11Session::an_open_family_menu_keeps_the_arrow_keys() {
     QTRY_VERIFY(w.font_select->view()->isVisible());
 
     QVERIFY(xdotool({"key", "Down", "Down"}));
-    QTest::qWait(200);
+    QTRY_COMPARE(w.font_select->view()->currentIndex().row(), 2);
     QCOMPARE(w.font_family->get(), "Typarium Alpha"); // moved within the menu only
     QVERIFY(xdotool({"key", "Return"}));
     QTRY_COMPARE(w.font_family->get(), "Typarium Gamma");
@@ -164,48 +197,53 @@ void TestX11Session::copies_reach_other_programs_byte_for_byte() {
     QCOMPARE(pasted(), QByteArray("Hex #ff8000 - CSS, HTML"));
 }
 
-void TestX11Session::colour_dialog_opens_titled_and_cancels() {
+void TestX11Session::color_dialog_opens_titled_and_cancels() {
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
-    w.platform.pick_color = pick_colour_with_dialog;
+    w.platform.pick_color = pick_color_with_dialog;
+    // The window low on the screen and the dialog moved to its top-left corner, so a click on
+    // the window cannot land on the dialog instead.
+    w.root.move(640, 560);
     QVERIFY(test.show());
+    const QPoint copy = w.copy_font_button->mapToGlobal(w.copy_font_button->rect().center());
+
+    // Without the dialog a click there copies the family name.
+    QVERIFY(other_program_copies("before the dialog"));
+    click(w.copy_font_button);
+    QCOMPARE(pasted(), QByteArray("Arial"));
     QVERIFY(other_program_copies("before the dialog"));
 
-    // Like a user: wait for the dialog's window by its title, try "Copy Font Name" in the
-    // window behind it, then press Escape in the dialog.
-    const QPoint copy = w.copy_font_button->mapToGlobal(w.copy_font_button->rect().center());
-    QProcess user;
-    user.start("timeout",
-               {"10", "sh", "-c",
-                QStringLiteral("xdotool search --sync --limit 1 --name '^Choose color$' >/dev/null"
-                               " && sleep 0.2 && xdotool mousemove %1 %2 click 1"
-                               " && sleep 0.2 && xdotool key Escape")
-                    .arg(copy.x())
-                    .arg(copy.y())});
-    QVERIFY(user.waitForStarted());
+    // With the dialog open the same click does nothing; then Escape cancels the dialog.
+    QString title;
+    bool click_outside_dialog = false;
+    const auto reached = once_dialog_is_active([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        dialog->move(0, 0);
+        const bool moved =
+            QTest::qWaitFor([dialog] { return dialog->frameGeometry().topLeft() == QPoint(0, 0); });
+        click_outside_dialog = moved && !dialog->frameGeometry().contains(copy);
+        xdotool({"mousemove", QString::number(copy.x()), QString::number(copy.y()), "click", "1",
+                 "key", "Escape"});
+    });
     click(w.color_button); // returns once the dialog has closed
-    QTRY_VERIFY(user.state() == QProcess::NotRunning);
-    QVERIFY2(user.exitCode() == 0, user.readAllStandardError().constData());
+    QVERIFY(*reached);
+    QCOMPARE(title, "Choose color");
+    QVERIFY(click_outside_dialog);
     QCOMPARE(w.color_rgb->get(), "RGB (0, 0, 0) - CSS, JavaScript");
     QCOMPARE(w.color_hex->get(), "Hex #000000 - CSS, HTML");
     QCOMPARE(pasted(), QByteArray("before the dialog")); // the window took no input
     QVERIFY(w.root.isEnabled());
 }
 
-void TestX11Session::colour_dialog_pick_reaches_sample_and_lines() {
+void TestX11Session::color_dialog_pick_reaches_sample_and_lines() {
     TestWindow test(fixture_families);
     MainWindow& w = test.window;
-    w.platform.pick_color = pick_colour_with_dialog;
+    w.platform.pick_color = pick_color_with_dialog;
     QVERIFY(test.show());
 
-    QProcess user;
-    user.start("timeout", {"10", "sh", "-c",
-                           "xdotool search --sync --limit 1 --name '^Choose color$' >/dev/null"
-                           " && sleep 0.2 && xdotool key Return"});
-    QVERIFY(user.waitForStarted());
+    const auto reached = once_dialog_is_active([](QWidget*) { xdotool({"key", "Return"}); });
     click(w.color_button);
-    QTRY_VERIFY(user.state() == QProcess::NotRunning);
-    QCOMPARE(user.exitCode(), 0);
+    QVERIFY(*reached);
 
     w.text_label->ensurePolished();
     const QColor picked = w.text_label->palette().color(QPalette::WindowText);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from this build folder, checks that it holds what a desktop needs
-# and declares its dependencies and recommendations, installs it with apt (as root; otherwise
-# apt only resolves it), and checks that the installed program starts and shows its window
-# in a real X server.
+# and declares its dependencies and recommendations, has apt resolve it, and checks that the
+# packaged program starts and shows its window in a real X server. Only in CI (CI set, as
+# root) is it really installed with apt and removed again: on a developer's machine a test
+# installs nothing system-wide.
 # usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -44,7 +45,7 @@ shows_window() {
     ' _ "$1"
 }
 
-if [[ $(id -u) -eq 0 ]] && ! dpkg-query -W typarium > /dev/null 2>&1; then
+if [[ -n "${CI:-}" && $(id -u) -eq 0 ]] && ! dpkg-query -W typarium > /dev/null 2>&1; then
     # Installed for real with apt, started from where it is installed, then removed again.
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" \
         > "$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
@@ -54,7 +55,8 @@ if [[ $(id -u) -eq 0 ]] && ! dpkg-query -W typarium > /dev/null 2>&1; then
     [ $status = 0 ] || { echo "the installed program showed no window"; exit 1; }
     echo "installed with apt; the installed program showed its window; removed again"
 else
-    # Without root (or with Typarium installed already), apt only resolves the package.
+    # Elsewhere apt only resolves the package, and the program is started from the package's
+    # extracted files.
     apt-get install --simulate --no-install-recommends "$deb" > "$work/apt.log" 2>&1 \
         || { cat "$work/apt.log"; exit 1; }
     grep -q "^Inst typarium" "$work/apt.log" || { cat "$work/apt.log"; exit 1; }

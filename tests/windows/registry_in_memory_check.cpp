@@ -19,10 +19,10 @@ bool write_setting() {
     if (RegCreateKeyExW(HKEY_CURRENT_USER, settings_key, 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
-    const DWORD colour = 0x123456;
+    const DWORD color = 0x123456;
     const bool ok =
-        RegSetValueExW(key, L"customColors", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&colour),
-                       sizeof colour) == ERROR_SUCCESS;
+        RegSetValueExW(key, L"customColors", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&color),
+                       sizeof color) == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok;
 }

@@ -37,8 +37,9 @@ assert any(p >> 24 == 0xff for p in pixels[:width * height])
 ' || fail "no drawn window icon"
 echo "PASS: the window has its icon"
 
-# No control has the focus before the first Tab; the fourth reaches "Choose Color".
-xdotool mousemove --window "$window" 300 380 sleep 0.3 key Tab Tab Tab Tab space
+# Keys go to the window under the pointer (no window manager here). No control has the focus
+# before the first Tab; the fourth reaches "Choose Color".
+xdotool mousemove --sync --window "$window" 300 380 key Tab Tab Tab Tab space
 timeout 20 xdotool search --sync --onlyvisible --name '^Choose color$' > /dev/null \
     || fail "the colour dialog did not open"
 echo "PASS: the colour dialog opened"

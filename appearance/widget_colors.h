@@ -10,11 +10,11 @@ class QWidget;
 // keep their own look. Boxed controls (buttons, drop-downs, the entry) get a thin border,
 // without which the platform style would draw its own shaded background instead.
 // A colour left out stays the toolkit's default.
-void set_colours(QWidget* widget, std::optional<QColor> background, std::optional<QColor> text);
+void set_colors(QWidget* widget, std::optional<QColor> background, std::optional<QColor> text);
 
-// Changes the text colour alone, keeping the background set_colours() gave the widget.
-void set_text_colour(QWidget* widget, QColor text);
+// Changes the text colour alone, keeping the background set_colors() gave the widget.
+void set_text_color(QWidget* widget, QColor text);
 
-// The colours set_colours() gave the widget, if any.
-std::optional<QColor> background_colour(const QWidget* widget);
-std::optional<QColor> text_colour(const QWidget* widget);
+// The colours set_colors() gave the widget, if any.
+std::optional<QColor> background_color(const QWidget* widget);
+std::optional<QColor> text_color(const QWidget* widget);

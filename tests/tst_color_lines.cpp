@@ -1,18 +1,18 @@
-#include "colour_codes/colour_lines.h"
+#include "colour_codes/color_lines.h"
 
 #include <QTest>
 
-class TestColourLines : public QObject {
+class TestColorLines : public QObject {
     Q_OBJECT
 private slots:
     void formats_both_lines_data();
     void formats_both_lines();
-    void rejects_malformed_colour_texts_data();
-    void rejects_malformed_colour_texts();
+    void rejects_malformed_color_texts_data();
+    void rejects_malformed_color_texts();
 };
 
-void TestColourLines::formats_both_lines_data() {
-    QTest::addColumn<QString>("colour_text");
+void TestColorLines::formats_both_lines_data() {
+    QTest::addColumn<QString>("color_text");
     QTest::addColumn<QString>("rgb");
     QTest::addColumn<QString>("hex");
     QTest::newRow("black reads as at start") << "#000000"
@@ -36,18 +36,18 @@ void TestColourLines::formats_both_lines_data() {
                                       << "Hex #010203 - CSS, HTML";
 }
 
-void TestColourLines::formats_both_lines() {
-    QFETCH(QString, colour_text);
+void TestColorLines::formats_both_lines() {
+    QFETCH(QString, color_text);
     QFETCH(QString, rgb);
     QFETCH(QString, hex);
-    const auto lines = colour_lines(colour_text);
+    const auto lines = color_lines(color_text);
     QVERIFY(lines);
     QCOMPARE(lines->rgb, rgb);
     QCOMPARE(lines->hex, hex);
 }
 
-void TestColourLines::rejects_malformed_colour_texts_data() {
-    QTest::addColumn<QString>("colour_text");
+void TestColorLines::rejects_malformed_color_texts_data() {
+    QTest::addColumn<QString>("color_text");
     QTest::newRow("empty") << "";
     QTest::newRow("hash alone") << "#";
     QTest::newRow("too short") << "#fff";
@@ -59,10 +59,10 @@ void TestColourLines::rejects_malformed_colour_texts_data() {
     QTest::newRow("non-ASCII digit") << QString::fromUtf8("#ff800٣");
 }
 
-void TestColourLines::rejects_malformed_colour_texts() {
-    QFETCH(QString, colour_text);
-    QVERIFY(!colour_lines(colour_text));
+void TestColorLines::rejects_malformed_color_texts() {
+    QFETCH(QString, color_text);
+    QVERIFY(!color_lines(color_text));
 }
 
-QTEST_APPLESS_MAIN(TestColourLines)
-#include "tst_colour_lines.moc"
+QTEST_APPLESS_MAIN(TestColorLines)
+#include "tst_color_lines.moc"

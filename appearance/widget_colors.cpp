@@ -1,4 +1,4 @@
-#include "appearance/widget_colours.h"
+#include "appearance/widget_colors.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -12,7 +12,7 @@ namespace {
 const char* const background_property = "typarium_background";
 const char* const text_property = "typarium_text";
 
-std::optional<QColor> colour_property(const QWidget* widget, const char* name) {
+std::optional<QColor> color_property(const QWidget* widget, const char* name) {
     const QVariant value = widget->property(name);
     if (!value.isValid())
         return std::nullopt;
@@ -30,8 +30,8 @@ QColor mixed(const QColor& a, const QColor& b, double share_of_b) {
 }
 
 QString style_sheet(const QWidget* widget) {
-    const auto background = background_colour(widget);
-    const auto text = text_colour(widget);
+    const auto background = background_color(widget);
+    const auto text = text_color(widget);
     QString rules;
     if (background)
         rules += QStringLiteral("background-color: %1; ").arg(background->name());
@@ -67,21 +67,21 @@ QString style_sheet(const QWidget* widget) {
 
 } // namespace
 
-std::optional<QColor> background_colour(const QWidget* widget) {
-    return colour_property(widget, background_property);
+std::optional<QColor> background_color(const QWidget* widget) {
+    return color_property(widget, background_property);
 }
 
-std::optional<QColor> text_colour(const QWidget* widget) {
-    return colour_property(widget, text_property);
+std::optional<QColor> text_color(const QWidget* widget) {
+    return color_property(widget, text_property);
 }
 
-void set_colours(QWidget* widget, std::optional<QColor> background, std::optional<QColor> text) {
+void set_colors(QWidget* widget, std::optional<QColor> background, std::optional<QColor> text) {
     Q_ASSERT(!widget->objectName().isEmpty());
     widget->setProperty(background_property, background ? QVariant(*background) : QVariant());
     widget->setProperty(text_property, text ? QVariant(*text) : QVariant());
     widget->setStyleSheet(style_sheet(widget));
 }
 
-void set_text_colour(QWidget* widget, QColor text) {
-    set_colours(widget, background_colour(widget), text);
+void set_text_color(QWidget* widget, QColor text) {
+    set_colors(widget, background_color(widget), text);
 }

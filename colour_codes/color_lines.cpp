@@ -1,4 +1,4 @@
-#include "colour_codes/colour_lines.h"
+#include "colour_codes/color_lines.h"
 
 namespace {
 
@@ -15,22 +15,22 @@ std::optional<int> hex_digit(QChar digit) {
 
 } // namespace
 
-std::optional<ColourLines> colour_lines(const QString& colour_text) {
-    if (colour_text.size() != 7 || colour_text.front() != u'#')
+std::optional<ColorLines> color_lines(const QString& color_text) {
+    if (color_text.size() != 7 || color_text.front() != u'#')
         return std::nullopt;
     int channels[3] = {};
     for (int channel = 0; channel < 3; ++channel) {
-        const auto high = hex_digit(colour_text.at(1 + 2 * channel));
-        const auto low = hex_digit(colour_text.at(2 + 2 * channel));
+        const auto high = hex_digit(color_text.at(1 + 2 * channel));
+        const auto low = hex_digit(color_text.at(2 + 2 * channel));
         if (!high || !low)
             return std::nullopt;
         channels[channel] = *high * 16 + *low;
     }
-    return ColourLines{
+    return ColorLines{
         QStringLiteral("RGB (%1, %2, %3) - CSS, JavaScript")
             .arg(channels[0])
             .arg(channels[1])
             .arg(channels[2]),
-        QStringLiteral("Hex %1 - CSS, HTML").arg(colour_text),
+        QStringLiteral("Hex %1 - CSS, HTML").arg(color_text),
     };
 }

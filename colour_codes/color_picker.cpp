@@ -1,4 +1,4 @@
-#include "colour_codes/colour_picker.h"
+#include "colour_codes/color_picker.h"
 
 #include <QColorDialog>
 #include <QEvent>
@@ -34,7 +34,7 @@ private:
 // Destroying Qt's colour dialog saves the custom colours, when the user added any, to the
 // user's settings. keep_settings_off_disk() makes that write fail where settings are files;
 // on Windows, where they are the registry, an in-memory registry does.
-void destroy_colour_dialog(std::unique_ptr<QColorDialog> dialog) {
+void destroy_color_dialog(std::unique_ptr<QColorDialog> dialog) {
 #ifdef Q_OS_WIN
     const UserRegistryInMemory registry_in_memory;
 #endif
@@ -43,7 +43,7 @@ void destroy_colour_dialog(std::unique_ptr<QColorDialog> dialog) {
 
 } // namespace
 
-std::optional<QString> pick_colour_with_dialog(QWidget* parent) {
+std::optional<QString> pick_color_with_dialog(QWidget* parent) {
     // Modal for the user: the window takes no input until the dialog is closed, and the
     // caller waits. It is not Qt's modality, under which the window would ignore the close
     // request of the user's window manager; here closing the window cancels the dialog and
@@ -70,6 +70,6 @@ std::optional<QString> pick_colour_with_dialog(QWidget* parent) {
         if (dialog->result() == QDialog::Accepted && dialog->selectedColor().isValid())
             picked = dialog->selectedColor().name(QColor::HexRgb);
     }
-    destroy_colour_dialog(std::move(dialog));
+    destroy_color_dialog(std::move(dialog));
     return picked;
 }

@@ -1,9 +1,9 @@
-#include "appearance/mode_handlers.h"
+#include "app/mode_handlers.h"
 
 #include "app/bound_combo_box.h"
 #include "app/main_window.h"
 #include "appearance/mode_colors.h"
-#include "appearance/widget_colours.h"
+#include "appearance/widget_colors.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -23,17 +23,17 @@ void update_mode(MainWindow& window) {
     const QColor system_button_face = QGuiApplication::palette().color(QPalette::Button);
     const ModeColors colors = mode_colors(window.dark_mode, system_button_face);
 
-    set_colours(&window.root, colors.window_background, std::nullopt);
-    set_colours(window.text_entry, colors.control_background, colors.text);
-    set_colours(window.text_label, colors.window_background, colors.text);
+    set_colors(&window.root, colors.window_background, std::nullopt);
+    set_colors(window.text_entry, colors.control_background, colors.text);
+    set_colors(window.text_label, colors.window_background, colors.text);
     for (QWidget* control :
          {static_cast<QWidget*>(window.color_button), static_cast<QWidget*>(window.mode_button),
           static_cast<QWidget*>(window.font_select), static_cast<QWidget*>(window.font_size_select),
           static_cast<QWidget*>(window.copy_font_button)})
-        set_colours(control, colors.control_background, colors.text);
+        set_colors(control, colors.control_background, colors.text);
     for (QFrame* frame : {window.rgb_frame, window.hex_frame}) {
-        set_colours(frame, QColor(always_white), std::nullopt);
+        set_colors(frame, QColor(always_white), std::nullopt);
         for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            set_colours(child, colors.control_background, colors.text);
+            set_colors(child, colors.control_background, colors.text);
     }
 }
