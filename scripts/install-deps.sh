@@ -4,7 +4,8 @@
 set -euo pipefail
 
 build_packages=(gcc g++ cmake make pkg-config qt6-base-dev libfontconfig-dev fontconfig fonts-dejavu-core)
-test_packages=(libx11-dev python3 python3-fonttools xvfb xauth xclip xdotool desktop-file-utils appstream dpkg-dev g++-mingw-w64-x86-64-posix wine64)
+test_packages=(libx11-dev python3 python3-fonttools xvfb xauth xclip xdotool desktop-file-utils appstream dpkg-dev g++-mingw-w64-x86-64-posix wine64
+    dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 
 packages=("${build_packages[@]}")
 if [[ "${1:-run}" == test ]]; then
