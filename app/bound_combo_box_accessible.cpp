@@ -12,10 +12,10 @@ namespace {
 
 // What each platform's screen readers read of a drop-down, chosen here once.
 //
-// AT-SPI (Linux): Orca, like Qt's and GTK's own combo boxes, takes a combo box's name for
-// the text it shows, and Qt's bridge passes no Value text of a combo box on. So the caption
-// is the name, the label ("Font family") becomes the description, and a read-only text
-// interface carries the caption too, with text-changed events when it changes.
+// AT-SPI (Linux): Qt's bridge passes no Value text of a combo box on, and Orca reads a combo
+// box by its name, which Qt's and GTK's own combo boxes set to the text they show. So the
+// caption is the name, the label ("Font family") becomes the description, and a read-only
+// text interface carries the caption too, with text-changed events when it changes.
 //
 // UI Automation (Windows): Narrator and NVDA read the Name as the label and the Value pattern
 // as the shown text, which Qt's bridge fills from the Value text. So the name stays the label
@@ -36,7 +36,8 @@ public:
 
     BoundComboBox* box() const { return static_cast<BoundComboBox*>(widget()); }
 
-    // The caption assistive technology was last told of; the next change removes it.
+    // The caption assistive technology was last told of, which a change removes; from now
+    // on that is the current one.
     QString take_reported_caption() { return std::exchange(reported_caption_, box()->caption()); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {

@@ -38,6 +38,8 @@ def check(ok, what, seen=None):
 def give_up(what):
     print(f"FAIL: {what}")
     print(f"{passed} passed, {failed + 1} failed")
+    if program.poll() is None:
+        program.kill()
     sys.exit(1)
 
 
@@ -58,7 +60,10 @@ def wait_for(condition, timeout=TIMEOUT):
 
 
 def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, timeout=TIMEOUT, stdout=subprocess.DEVNULL)
+    try:
+        subprocess.run(["xdotool", *args], check=True, timeout=TIMEOUT, stdout=subprocess.DEVNULL)
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+        give_up(f"xdotool {' '.join(args)}: {error}")
 
 
 def wait_for_x_window(title):
@@ -332,7 +337,7 @@ for expected in ("Copy Font Name", "Copy RGB line", "Copy hex line", "Dark Mode"
           f"Tab moves on to {expected!r}", focused(all_controls))
 
 # The window manager's close request; the program ends cleanly (no leak under a sanitizer).
-subprocess.run([close_window, window_id], check=True, timeout=TIMEOUT)
+subprocess.run([close_window, window_id], timeout=TIMEOUT)
 try:
     status = program.wait(timeout=TIMEOUT)
 except subprocess.TimeoutExpired:
