@@ -67,10 +67,13 @@ def xdotool(*args):
 
 
 def wait_for_x_window(title):
-    found = subprocess.run(
-        ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$"],
-        capture_output=True, text=True, timeout=TIMEOUT)
-    if found.returncode != 0:
+    try:
+        found = subprocess.run(
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$"],
+            capture_output=True, text=True, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        found = None
+    if not found or found.returncode != 0:
         give_up(f"no window titled {title!r} appeared")
     return found.stdout.split()[0]
 
@@ -239,7 +242,7 @@ xdotool("key", "space")
 check(wait_for(lambda: has_state(family, pyatspi.STATE_EXPANDED)),
       "Space opens the family list (expanded)")
 xdotool("key", "Down", "Down")
-highlighted = wait_for(lambda: entries(family)[1])
+highlighted = wait_for(lambda: entries(family)[1]) or []
 check(len(highlighted) == 1, "Down in the open list highlights one entry", highlighted)
 mark = len(events)
 xdotool("key", "Return")
@@ -247,18 +250,25 @@ chosen = highlighted[0] if highlighted else ""
 check_change(family, f"choosing {chosen!r}", chosen, mark)
 
 
+def family_caption():
+    """The family drop-down's caption as read, which from here on must be a family."""
+    if family.name not in families:
+        give_up(f"the family drop-down reads {family.name!r}, no family; cannot go on")
+    return family.name
+
+
 def step(caption, by):
     return families[(families.index(caption) + by) % len(families)]
 
 
 for key, by in (("Down", 1), ("Up", -1)):
-    caption = family.name
+    caption = family_caption()
     mark = len(events)
     xdotool("key", key)
     check_change(family, f"the {key} key", step(caption, by), mark)
 
 # A wheel turn over the closed drop-down moves to the next entry.
-caption = family.name
+caption = family_caption()
 x, y, width, height = family.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 mark = len(events)
 xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "5")
