@@ -241,7 +241,8 @@ check(wait_for(lambda: focused(all_controls) == ["Arial"]),
 xdotool("key", "space")
 check(wait_for(lambda: has_state(family, pyatspi.STATE_EXPANDED)),
       "Space opens the family list (expanded)")
-xdotool("key", "Down", "Down")
+# No entry is selected before, so the first one selected is the one a single Down reached.
+xdotool("key", "Down")
 highlighted = wait_for(lambda: entries(family)[1]) or []
 check(len(highlighted) == 1, "Down in the open list highlights one entry", highlighted)
 mark = len(events)
@@ -267,12 +268,13 @@ for key, by in (("Down", 1), ("Up", -1)):
     xdotool("key", key)
     check_change(family, f"the {key} key", step(caption, by), mark)
 
-# A wheel turn over the closed drop-down moves to the next entry.
-caption = family_caption()
+# A wheel turn over the closed drop-down moves to the next entry, or from the last one back.
+row = families.index(family_caption())
+button, row = ("5", row + 1) if row + 1 < len(families) else ("4", row - 1)
 x, y, width, height = family.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 mark = len(events)
-xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "5")
-check_change(family, "a wheel turn", families[families.index(caption) + 1], mark)
+xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", button)
+check_change(family, "a wheel turn", families[row], mark)
 
 # Keys on the drop-down itself: End goes to the last family, Home to the smallest size.
 mark = len(events)
