@@ -5,9 +5,14 @@
 set -euo pipefail
 here=$(dirname "$0")
 
+# A runtime folder of its own: the accessibility bus puts its socket there, and a short path
+# keeps the socket's name within the system's limit.
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR=$runtime
+
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
-trap 'kill $launcher 2>/dev/null || true' EXIT
+trap 'kill $launcher 2>/dev/null || true; wait $launcher 2>/dev/null || true; rm -rf "$runtime"' EXIT
 
 # The program and the reader find the accessibility bus through org.a11y.Bus.
 for _ in $(seq 200); do
