@@ -47,8 +47,8 @@ public:
     }
 
     QString text(QAccessible::Text kind) const override {
-        const QString label = QAccessibleWidget::text(QAccessible::Name);
-        const QString caption = box()->caption();
+        QString label = QAccessibleWidget::text(QAccessible::Name);
+        QString caption = box()->caption();
         switch (kind) {
         case QAccessible::Name:
             return caption_is_name && !caption.isEmpty() ? caption : label;
