@@ -1,9 +1,9 @@
 #include "app/bound_combo_box.h"
 
+#include "app/bound_combo_box_accessible.h"
 #include "app/text_variable.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include <QAbstractItemView>
 #include <QStylePainter>
 
 BoundComboBox::BoundComboBox(TextVariable* variable, const QStringList& entries,
@@ -17,16 +17,25 @@ BoundComboBox::BoundComboBox(TextVariable* variable, const QStringList& entries,
         command();
     });
     connect(variable_, &TextVariable::changed, this, &BoundComboBox::follow_variable);
+    QAccessible::installActivationObserver(this);
+    if (QAccessible::isActive())
+        mark_caption_entry();
+}
+
+BoundComboBox::~BoundComboBox() {
+    QAccessible::removeActivationObserver(this);
 }
 
 QString BoundComboBox::caption() const {
     return variable_->get();
 }
 
-void BoundComboBox::follow_variable(const QString& value) {
+void BoundComboBox::follow_variable(const QString&) {
     update();
-    QAccessibleValueChangeEvent event(this, value);
-    QAccessible::updateAccessibility(&event);
+    if (QAccessible::isActive()) {
+        mark_caption_entry();
+        announce_caption_change(this);
+    }
 }
 
 // The current entry matters only where the box moves from it (the open menu, the wheel and
@@ -36,6 +45,19 @@ void BoundComboBox::make_caption_current() {
     const QString value = caption();
     if (currentIndex() < 0 || itemText(currentIndex()) != value)
         setCurrentIndex(findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+// Screen readers read the list's selected entry as the chosen one: the entry equal to the
+// caption, or none. Only they need it, so the lookup is made only while one is listening.
+void BoundComboBox::mark_caption_entry() {
+    const int row = findText(caption(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QModelIndex entry = row < 0 ? QModelIndex() : model()->index(row, modelColumn());
+    view()->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+}
+
+void BoundComboBox::accessibilityActiveChanged(bool active) {
+    if (active)
+        mark_caption_entry();
 }
 
 void BoundComboBox::showPopup() {
@@ -53,56 +75,21 @@ void BoundComboBox::keyPressEvent(QKeyEvent* event) {
     QComboBox::keyPressEvent(event);
 }
 
+QRect BoundComboBox::caption_area() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                   this);
+}
+
 void BoundComboBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect text_area =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    option.currentText = fontMetrics().elidedText(caption(), Qt::ElideRight, text_area.width());
+    option.currentText =
+        fontMetrics().elidedText(caption(), Qt::ElideRight, caption_area().width());
     option.currentIcon = {};
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
-}
-
-namespace {
-
-class BoundComboBoxAccessible : public QAccessibleWidget {
-public:
-    explicit BoundComboBoxAccessible(BoundComboBox* box)
-        : QAccessibleWidget(box, QAccessible::ComboBox) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value)
-            return static_cast<BoundComboBox*>(widget())->caption();
-        return QAccessibleWidget::text(kind);
-    }
-
-    QStringList actionNames() const override {
-        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& action) override {
-        if (action == showMenuAction() || action == pressAction())
-            static_cast<BoundComboBox*>(widget())->showPopup();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-};
-
-QAccessibleInterface* bound_combo_box_accessible(const QString& class_name, QObject* object) {
-    if (class_name == QLatin1String("BoundComboBox") && object && object->isWidgetType())
-        return new BoundComboBoxAccessible(static_cast<BoundComboBox*>(object));
-    return nullptr;
-}
-
-} // namespace
-
-void install_bound_combo_box_accessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(bound_combo_box_accessible);
-        return true;
-    }();
-    (void)installed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QComboBox>
 #include <functional>
 
@@ -8,13 +9,17 @@ class TextVariable;
 // A drop-down bound to a text variable. Its caption always shows the variable's value,
 // also when that value is none of its entries. Choosing an entry sets the variable to the
 // entry's text and then runs `command`.
-class BoundComboBox : public QComboBox {
+class BoundComboBox : public QComboBox, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     BoundComboBox(TextVariable* variable, const QStringList& entries, std::function<void()> command,
                   QWidget* parent);
+    ~BoundComboBox() override;
 
     QString caption() const;
+
+    // Where the caption is drawn, in the box's own coordinates.
+    QRect caption_area() const;
 
     // Opens the menu at the entry the caption shows.
     void showPopup() override;
@@ -27,9 +32,12 @@ protected:
 private:
     void follow_variable(const QString& value);
     void make_caption_current();
+    void mark_caption_entry();
+    void accessibilityActiveChanged(bool active) override;
 
     TextVariable* variable_;
 };
 
-// Screen readers read a bound drop-down's caption as its value; registered once per process.
+// Lets screen readers read a bound drop-down's caption and entries (see
+// bound_combo_box_accessible.cpp); registered once per process.
 void install_bound_combo_box_accessibility();

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QWindow>
 #include <memory>
 
@@ -56,17 +57,26 @@ std::optional<QString> pick_color_with_dialog(QWidget* parent) {
     dialog->winId();
     dialog->windowHandle()->setTransientParent(parent->window()->windowHandle());
 
+    QWidget* window = parent->window();
+    // Disabling the window takes the keyboard focus from its control (the one that opened
+    // the dialog); it gets it back when the dialog closes.
+    const QPointer<QWidget> focused = window->focusWidget();
     std::optional<QString> picked;
     {
-        CancelOnClose cancel_on_close(parent->window(), dialog.get());
+        CancelOnClose cancel_on_close(window, dialog.get());
         QEventLoop wait_for_dialog;
         QObject::connect(dialog.get(), &QDialog::finished, &wait_for_dialog, &QEventLoop::quit);
-        parent->window()->setEnabled(false);
+        window->setEnabled(false);
         dialog->show();
         dialog->raise();
         dialog->activateWindow();
         wait_for_dialog.exec();
-        parent->window()->setEnabled(true);
+        window->setEnabled(true);
+        if (window->isVisible()) {
+            window->activateWindow();
+            if (focused)
+                focused->setFocus(Qt::OtherFocusReason);
+        }
         if (dialog->result() == QDialog::Accepted && dialog->selectedColor().isValid())
             picked = dialog->selectedColor().name(QColor::HexRgb);
     }

@@ -6,12 +6,14 @@ set -euo pipefail
 tools=(cmake ctest cpack g++ gcc pkg-config /usr/bin/python3 xvfb-run xauth xclip xdotool
        desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file apt-get
        x86_64-w64-mingw32-g++-posix /usr/lib/wine/wine64 clang-format clang-tidy xprop fc-list
-       sway swaymsg wl-copy wl-paste grim wayland-scanner setpriv)
+       sway swaymsg wl-copy wl-paste grim wayland-scanner setpriv dbus-run-session
+       /usr/libexec/at-spi-bus-launcher)
 missing=()
 for tool in "${tools[@]}"; do
     command -v "$tool" > /dev/null || missing+=("$tool")
 done
 /usr/bin/python3 -c 'import fontTools' 2> /dev/null || missing+=("python3-fonttools")
+/usr/bin/python3 -c 'import pyatspi' 2> /dev/null || missing+=("python3-pyatspi")
 if ((${#missing[@]})); then
     echo "missing for the tests: ${missing[*]}" >&2
     exit 1

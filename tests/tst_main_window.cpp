@@ -362,7 +362,14 @@ void TestMainWindow::exposes_visible_texts_to_assistive_technology() {
     MainWindow& w = test.window;
     QVERIFY(test.show());
     QCOMPARE(accessible(w.font_select, QAccessible::Value), "Arial");
+    // What the platform's bridge reads is checked from outside by tests/atspi; here only
+    // the texts behind it.
+#ifdef Q_OS_WIN
     QCOMPARE(accessible(w.font_select, QAccessible::Name), "Font family");
+#else
+    QCOMPARE(accessible(w.font_select, QAccessible::Name), "Arial");
+    QCOMPARE(accessible(w.font_select, QAccessible::Description), "Font family");
+#endif
     QCOMPARE(accessible(w.font_size_select, QAccessible::Value), "25");
     QCOMPARE(QAccessible::queryAccessibleInterface(w.font_select)->role(), QAccessible::ComboBox);
     choose_entry(w.font_select, 2);
