@@ -67,38 +67,28 @@ MissingCharacters missing_characters(QStringView text, const std::function<bool(
     // Distinct code points first: the face is asked about each once.
     CodePointSet seen;
     CodePointSet lacking;
-    bool anything_lacking = false;
     qsizetype distinct_drawn = 0;
     for_each_code_point(text, [&](char32_t code_point) {
         if (!seen.insert(code_point) || is_undrawn(code_point))
             return;
         ++distinct_drawn;
-        if (!draws(code_point)) {
+        if (!draws(code_point))
             lacking.insert(code_point);
-            anything_lacking = true;
-        }
     });
 
     MissingCharacters result;
-    if (!anything_lacking) {
-        // Every cluster is drawn; counting them is left for when it is told.
-        result.shown = distinct_drawn;
+    if (distinct_drawn == 0)
         return result;
-    }
 
     // Clusters of one UTF-16 unit are told apart by a bit each; longer ones by their text.
     CodePointSet seen_units;
     QSet<QStringView> seen_clusters;
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype start = 0;
-    for (qsizetype end = clusters.toNextBoundary(); end != -1;
-         start = end, end = clusters.toNextBoundary()) {
-        const QStringView cluster = text.sliced(start, end - start);
+    const auto count = [&](QStringView cluster) {
         if (cluster.size() == 1) {
             if (!seen_units.insert(cluster.front().unicode()))
-                continue;
+                return;
         } else if (seen_clusters.contains(cluster)) {
-            continue;
+            return;
         } else {
             seen_clusters.insert(cluster);
         }
@@ -111,13 +101,47 @@ MissingCharacters missing_characters(QStringView text, const std::function<bool(
             lacks = lacks || lacking.contains(code_point);
         });
         if (!drawn)
-            continue;
+            return;
         ++result.shown;
         if (!lacks)
-            continue;
+            return;
         ++result.missing;
         if (result.listed.size() < list_limit)
             result.listed.append(cluster.toString());
+    };
+
+    // Between two code points below U+0300 (no combining mark, joiner or emoji among them) a
+    // cluster always ends, but for CR LF, which are no characters either way; so the text is
+    // cut unit by unit there, and by the full rules only in the stretches around other code
+    // points.
+    const auto simple = [text](qsizetype i) { return text[i].unicode() < 0x0300; };
+    constexpr qsizetype calm = 16;
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        if (simple(start) && (start + 1 == size || simple(start + 1))) {
+            count(text.sliced(start, 1));
+            ++start;
+            continue;
+        }
+        // The stretch ends within the next run of `calm` simple units, so that text where
+        // marks come every few letters is cut by one finder, not one per mark.
+        qsizetype end = start + 1;
+        qsizetype run = simple(start) ? 1 : 0; // simple units in a row up to end - 1
+        for (; end < size; ++end) {
+            run = simple(end) ? run + 1 : 0;
+            if (run == calm) {
+                end -= calm - 2; // a cut between two simple units
+                break;
+            }
+        }
+        const QStringView stretch = text.sliced(start, end - start);
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, stretch.data(), stretch.size());
+        qsizetype from = 0;
+        for (qsizetype to = clusters.toNextBoundary(); to != -1;
+             from = to, to = clusters.toNextBoundary())
+            count(stretch.sliced(from, to - from));
+        start = end;
     }
     return result;
 }

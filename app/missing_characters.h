@@ -21,7 +21,7 @@ struct MissingCharacters {
 // missing when the face lacks any of its other code points. A lone surrogate is no
 // character. At most `list_limit` missing characters are listed; all are counted.
 //
-// The face is asked once per distinct code point, and the text is cut into clusters only
-// when something is missing, so a long text of few distinct characters is quick to check.
+// The face is asked once per distinct code point, and only the stretches of text beyond
+// U+02FF are cut by the full cluster rules, so a long Latin text is quick to check.
 MissingCharacters missing_characters(QStringView text, const std::function<bool(char32_t)>& draws,
                                      qsizetype list_limit);

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Typarium needs, when any is missing.
-# usage: install-deps.sh run|test
+# usage: install-deps.sh run|test|docs   (docs: what scripts/screenshot-tooltips.sh needs)
 set -euo pipefail
 
 build_packages=(gcc g++ cmake make pkg-config qt6-base-dev libfontconfig-dev fontconfig fonts-dejavu-core)
 test_packages=(libx11-dev python3 python3-fonttools xvfb xauth xclip xdotool desktop-file-utils appstream dpkg-dev g++-mingw-w64-x86-64-posix wine64 file clang-format clang-tidy)
 
+docs_packages=(xvfb xauth xdotool x11-utils imagemagick)
+
 packages=("${build_packages[@]}")
 if [[ "${1:-run}" == test ]]; then
     packages+=("${test_packages[@]}")
+elif [[ "${1:-run}" == docs ]]; then
+    packages+=("${docs_packages[@]}")
 fi
 
 missing=()
