@@ -37,19 +37,16 @@ private:
     std::function<QString()> explain_;
 };
 
-// A label's interface as Qt gives it (static text named by the label's text), with the
-// description made on demand.
-class ExplainedLabelAccessible : public QAccessibleWidget {
+// A widget's interface whose description is made on demand.
+class ExplainedAccessible : public QAccessibleWidget {
 public:
-    ExplainedLabelAccessible(QLabel* label, const Explainer* explainer)
-        : QAccessibleWidget(label, QAccessible::StaticText)
+    ExplainedAccessible(QWidget* control, QAccessible::Role role, const Explainer* explainer)
+        : QAccessibleWidget(control, role)
         , explainer_(explainer) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Description)
             return explainer_->text();
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<const QLabel*>(widget())->text();
         return QAccessibleWidget::text(kind);
     }
 
@@ -57,22 +54,31 @@ private:
     const Explainer* explainer_;
 };
 
-// A button's interface as Qt gives it (named by its caption, pressed by the press action),
-// with the description made on demand.
-class ExplainedButtonAccessible : public QAccessibleWidget {
+// A label's interface as Qt gives it: static text named by the label's text.
+class ExplainedLabelAccessible : public ExplainedAccessible {
+public:
+    ExplainedLabelAccessible(QLabel* label, const Explainer* explainer)
+        : ExplainedAccessible(label, QAccessible::StaticText, explainer) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel*>(widget())->text();
+        return ExplainedAccessible::text(kind);
+    }
+};
+
+// A button's interface as Qt gives it: named by its caption, pressed by the press action.
+class ExplainedButtonAccessible : public ExplainedAccessible {
 public:
     ExplainedButtonAccessible(QAbstractButton* button, const Explainer* explainer)
-        : QAccessibleWidget(button, QAccessible::Button)
-        , explainer_(explainer) {
+        : ExplainedAccessible(button, QAccessible::Button, explainer) {
         addControllingSignal(QStringLiteral("clicked(bool)"));
     }
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Description)
-            return explainer_->text();
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
             return without_mnemonic(button()->text());
-        return QAccessibleWidget::text(kind);
+        return ExplainedAccessible::text(kind);
     }
 
     QAccessible::State state() const override {
@@ -95,8 +101,6 @@ public:
     }
 
 private:
-    const Explainer* explainer_;
-
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 
     // "&Open" is read as "Open", "&&" as "&".
@@ -112,27 +116,28 @@ private:
     }
 };
 
-// The interface for a control given an explanation; nothing for any other kind.
+// The interface for a control given an explanation.
 QAccessibleInterface* explained_accessible(QWidget* control, const Explainer* explainer) {
     if (auto* label = qobject_cast<QLabel*>(control))
         return new ExplainedLabelAccessible(label, explainer);
     if (auto* button = qobject_cast<QAbstractButton*>(control))
         return new ExplainedButtonAccessible(button, explainer);
-    return nullptr;
+    return new ExplainedAccessible(control, QAccessible::Client, explainer);
 }
 
 } // namespace
 
+// The registered interface belongs to Qt's interface cache, which deletes it with the control;
+// the analyzer cannot see that Qt keeps it.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 void explain_control(QWidget* control, std::function<QString()> explain) {
     auto* explainer = new Explainer(control, std::move(explain));
     control->installEventFilter(explainer);
-    QAccessibleInterface* explained = explained_accessible(control, explainer);
-    if (!explained)
-        return;
     // Qt's own widget factory is asked before any installed one and knows labels and buttons,
     // so the interface is registered for the control in its place. One Qt may have made
     // already (while assistive technology listens, every change makes one) goes first.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(control))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    QAccessible::registerAccessibleInterface(explained);
+    QAccessible::registerAccessibleInterface(explained_accessible(control, explainer));
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)

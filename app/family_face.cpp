@@ -15,7 +15,7 @@ QRawFont single_face(const QFont& face) {
 }
 
 std::optional<QFont> own_face(const QString& family, const QFont& base) {
-    const std::optional<QFont> face = installed_face(family, base);
+    std::optional<QFont> face = installed_face(family, base);
     if (!face)
         return std::nullopt;
     const QRawFont alone = single_face(*face);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr qsizetype sample_units = 1024 * 1024; // UTF-16 code units, 2 MB in memory
+constexpr qsizetype sample_units = qsizetype{1024} * 1024; // UTF-16 code units, 2 MB in memory
 constexpr int runs = 5;
 
 // `pattern` repeated to fill the sample.
@@ -58,7 +58,7 @@ double median_ms(const std::function<QString()>& make, QString* text) {
         QElapsedTimer timer;
         timer.start();
         *text = make();
-        times.append(timer.nsecsElapsed() / 1e6);
+        times.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
     return times.at(runs / 2);
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     std::printf("tooltip texts for a sample of %lld UTF-16 units in \"%s\", median of %d runs\n",
                 static_cast<long long>(sample_units), qPrintable(family), runs);
     std::printf("%-34s %9s  %s\n", "case", "ms", "text");
-    show_sample(window, filled_with(QStringLiteral("The quick brown fox jumps over the lazy dog. ")));
+    show_sample(window,
+                filled_with(QStringLiteral("The quick brown fox jumps over the lazy dog. ")));
     row("1 MB Latin, all present", tooltip);
     show_sample(window, latin_with_strays());
     row("1 MB Latin with strays", tooltip);
