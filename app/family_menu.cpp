@@ -1,32 +1,16 @@
 #include "app/family_menu.h"
 
+#include "app/family_face.h"
+
 #include <QApplication>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QListView>
 #include <QProxyStyle>
-#include <QRawFont>
 #include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int visible_rows = 20;
-
-// The face of `family` at the size of `base`, when that family is installed and draws every
-// letter of its own name; otherwise nothing.
-std::optional<QFont> own_face(const QString& family, const QFont& base) {
-    QFont face(base);
-    face.setFamilies({family});
-    if (QFontInfo(face).family() != family)
-        return std::nullopt;
-    // The face alone, without the fallback fonts that QFontMetrics would also consult.
-    const QRawFont single_face = QRawFont::fromFont(face);
-    for (const char32_t letter : family.toUcs4()) {
-        if (!single_face.supportsCharacter(letter))
-            return std::nullopt;
-    }
-    return face;
-}
 
 class FamilyFaceDelegate : public QStyledItemDelegate {
 public:

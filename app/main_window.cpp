@@ -9,6 +9,7 @@
 #include "app/key_release.h"
 #include "app/mode_handlers.h"
 #include "app/preview_handlers.h"
+#include "app/preview_tooltips.h"
 #include "app/text_variable.h"
 #include "app/window_layout.h"
 #include "appearance/mode_colors.h"
@@ -131,4 +132,6 @@ MainWindow::MainWindow(Platform platform_)
     show_variable(footer_label, footer_text);
     set_colors(footer_label, QColor(always_white), std::nullopt);
     layout.place_footer(footer_label);
+
+    explain_preview(*this);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Typarium needs, when any is missing.
-# usage: install-deps.sh run|test
+# usage: install-deps.sh run|test|docs   (docs: what scripts/screenshot-tooltips.sh needs)
 set -euo pipefail
 
 # qt6-wayland: the native platform in a Wayland session; libqt6svg6: draws the window icon.
@@ -8,9 +8,13 @@ build_packages=(gcc g++ cmake make pkg-config qt6-base-dev libfontconfig-dev fon
 test_packages=(libx11-dev python3 python3-fonttools xvfb xauth xclip xdotool x11-utils desktop-file-utils appstream dpkg-dev g++-mingw-w64-x86-64-posix wine64 file clang-format clang-tidy sway wl-clipboard grim libwayland-dev
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 
+docs_packages=(xvfb xauth xdotool x11-utils imagemagick)
+
 packages=("${build_packages[@]}")
 if [[ "${1:-run}" == test ]]; then
     packages+=("${test_packages[@]}")
+elif [[ "${1:-run}" == docs ]]; then
+    packages+=("${docs_packages[@]}")
 fi
 
 missing=()

@@ -1,0 +1,27 @@
+#include "app/family_face.h"
+
+#include <QFontInfo>
+
+std::optional<QFont> installed_face(const QString& family, const QFont& base) {
+    QFont face(base);
+    face.setFamilies({family});
+    if (QFontInfo(face).family() != family)
+        return std::nullopt;
+    return face;
+}
+
+QRawFont single_face(const QFont& face) {
+    return QRawFont::fromFont(face);
+}
+
+std::optional<QFont> own_face(const QString& family, const QFont& base) {
+    std::optional<QFont> face = installed_face(family, base);
+    if (!face)
+        return std::nullopt;
+    const QRawFont alone = single_face(*face);
+    for (const char32_t letter : family.toUcs4()) {
+        if (!alone.supportsCharacter(letter))
+            return std::nullopt;
+    }
+    return face;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFont>
+#include <QRawFont>
+#include <QString>
+#include <optional>
+
+// The face of `family` at the size of `base` when Qt has that family installed; otherwise
+// nothing (Qt would draw some other family in its place).
+std::optional<QFont> installed_face(const QString& family, const QFont& base);
+
+// The font file behind `face` alone, without the fallback fonts that QFontMetrics and the
+// text layout would also consult: what it says it can draw, it draws itself.
+QRawFont single_face(const QFont& face);
+
+// The face of `family` at the size of `base`, when that family is installed and draws every
+// letter of its own name; otherwise nothing.
+std::optional<QFont> own_face(const QString& family, const QFont& base);

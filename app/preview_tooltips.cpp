@@ -1,0 +1,85 @@
+#include "app/preview_tooltips.h"
+
+#include "app/drawable_family.h"
+#include "app/explained_control.h"
+#include "app/family_face.h"
+#include "app/main_window.h"
+#include "app/missing_characters.h"
+#include "app/text_variable.h"
+#include "appearance/contrast.h"
+#include "appearance/widget_colors.h"
+
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// About as many characters as a tooltip line holds.
+constexpr qsizetype listed_characters = 20;
+
+QString lacking_text(const QString& family, const MissingCharacters& characters) {
+    QString list = characters.listed.join(u' ');
+    if (characters.missing > characters.listed.size())
+        list += QStringLiteral(" and %1 more").arg(characters.missing - characters.listed.size());
+    const QString shown = characters.shown == 1
+                              ? QStringLiteral("the 1 character shown")
+                              : QStringLiteral("the %1 characters shown").arg(characters.shown);
+    const QString elsewhere = characters.missing == 1
+                                  ? QStringLiteral("It is drawn in another font.")
+                                  : QStringLiteral("They are drawn in other fonts.");
+    return QStringLiteral("%1 lacks %2 of %3: %4. %5")
+        .arg(family, QString::number(characters.missing), shown, list, elsewhere);
+}
+
+// The background the sample is painted on: its own once a mode has given it one, else the
+// window's, which it shows through.
+QColor sample_background(const MainWindow& window) {
+    if (const auto own = background_color(window.text_label))
+        return *own;
+    return window.root.palette().color(window.root.backgroundRole());
+}
+
+QColor sample_text_color(const MainWindow& window) {
+    if (const auto own = text_color(window.text_label))
+        return *own;
+    return window.text_label->palette().color(window.text_label->foregroundRole());
+}
+
+} // namespace
+
+QString sample_description(const MainWindow& window) {
+    const QString family = window.font_family->get();
+    const QFont sample = window.text_label->font();
+    // Asks the system, not Qt, about a family Qt lacks: Qt's own search takes long.
+    const QString drawn_family = drawable_family(family);
+    const std::optional<QFont> face =
+        drawn_family == family ? installed_face(family, sample) : std::nullopt;
+    if (!face) {
+        const QString substitute =
+            drawn_family != family ? drawn_family : QFontInfo(sample).family();
+        return QStringLiteral("%1 is not installed here; the sample is drawn in %2.")
+            .arg(family, substitute);
+    }
+    const QRawFont alone = single_face(*face);
+    const MissingCharacters characters = missing_characters(
+        window.text_label->text(),
+        [&alone](char32_t code_point) { return alone.supportsCharacter(code_point); },
+        listed_characters);
+    if (characters.missing == 0)
+        return QStringLiteral("%1 has every character shown.").arg(family);
+    return lacking_text(family, characters);
+}
+
+QString color_description(const MainWindow& window) {
+    return contrast_description(sample_text_color(window), sample_background(window));
+}
+
+void explain_preview(MainWindow& window) {
+    explain_control(window.text_label, [&window] { return sample_description(window); });
+    const auto contrast = [&window] { return color_description(window); };
+    for (QFrame* frame : {window.rgb_frame, window.hex_frame})
+        explain_control(frame->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly), contrast);
+    explain_control(window.color_button, contrast);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class MainWindow;
+
+// What the sample really shows, for the family, size and text shown now: that the family
+// draws every character, or which characters it lacks (drawn from other fonts), or that the
+// family is not installed and which family the sample is drawn in instead.
+QString sample_description(const MainWindow& window);
+
+// How well the sample's text colour reads on the background the sample stands on now.
+QString color_description(const MainWindow& window);
+
+// Gives the sample, the two colour lines and "Choose Color" these texts as tooltips and
+// accessible descriptions, made only when asked for.
+void explain_preview(MainWindow& window);
