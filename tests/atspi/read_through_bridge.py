@@ -189,24 +189,37 @@ print("What a reader reads (role | name | description | text | value):")
 for control in all_controls:
     print("  " + " | ".join("-" if part is None else repr(part) for part in reading(control)))
 
+# The sample and the colour controls describe what the sample really shows: which family it
+# is drawn in, and how well its colour reads.
+NOT_INSTALLED = "Arial is not installed here; the sample is drawn in "
+CONTRAST = "Contrast "
 expected_readings = [
     ("combo box", "Arial", "Font family", "Arial", None),
     ("combo box", "25", "Font size", "25", None),
     ("text", "Sample text", "", "", None),
-    ("label", "Sample Text", "", None, None),
-    ("push button", "Choose Color", "", None, None),
+    ("label", "Sample Text", NOT_INSTALLED, None, None),
+    ("push button", "Choose Color", CONTRAST, None, None),
     ("push button", "Copy Font Name", "", None, None),
-    ("label", "RGB (0, 0, 0) - CSS, JavaScript", "", None, None),
+    ("label", "RGB (0, 0, 0) - CSS, JavaScript", CONTRAST, None, None),
     ("push button", "Copy RGB line", "", None, None),
-    ("label", "Hex #000000 - CSS, HTML", "", None, None),
+    ("label", "Hex #000000 - CSS, HTML", CONTRAST, None, None),
     ("push button", "Copy hex line", "", None, None),
     ("push button", "Dark Mode", "", None, None),
     ("label", "© the Typarium authors", "", None, None),
 ]
+
+
+def reads_as(seen, expected):
+    """An expected description that is not empty is the start of the seen one."""
+    role, name, description, text, value = expected
+    return (seen[0], seen[1], seen[3], seen[4]) == (role, name, text, value) and (
+        seen[2].startswith(description) if description else seen[2] == "")
+
+
 readings = [reading(c) for c in all_controls]
 check(len(readings) == len(expected_readings), "the window shows 12 controls", len(readings))
 for seen, expected in zip(readings, expected_readings):
-    check(seen == expected, f"{expected[0]} reads {expected[1]!r}", seen)
+    check(reads_as(seen, expected), f"{expected[0]} reads {expected[1]!r}", seen)
 if len(readings) != len(expected_readings):
     give_up("cannot go on without the controls")
 (family, size, entry, sample, color_button, copy_font_button, rgb_line, _, hex_line, _,
