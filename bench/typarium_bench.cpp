@@ -52,11 +52,15 @@ long peak_memory_kb() {
     return -1;
 }
 
+double elapsed_ms(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 double percentile(QList<double> values, double share) {
     if (values.isEmpty())
         return 0;
     std::sort(values.begin(), values.end());
-    return values.at(qMin(values.size() - 1, int(share * values.size())));
+    return values.at(qMin(values.size() - 1, int(share * double(values.size()))));
 }
 
 void show_and_wait(QWidget& window) {
@@ -65,13 +69,15 @@ void show_and_wait(QWidget& window) {
     (void)QTest::qWaitForWindowActive(&window);
 }
 
-// Prints "<what> <peak kB>" at the first paint of the widget it watches, and ends the run.
+// Prints "<what> <peak kB>" once the widget it watches has been painted for the first time (a
+// paint, not a request for one, which may come before the window is shown), and ends the
+// run.
 struct FirstPaint : QObject {
     explicit FirstPaint(const char* what_)
         : what(what_) {}
     const char* what;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint) {
             const char* name = what;
             QMetaObject::invokeMethod(
                 qApp,
@@ -111,10 +117,11 @@ int run_floor(int argc, char** argv) {
     return app.exec();
 }
 
-// Child: prints "steps <median> <p99> <draw median> <listing median>" in milliseconds: a Down
-// press until the sample has been repainted, and, for comparison, drawing the sample in a
-// family not drawn before without any stepping, and listing every font through fontconfig
-// afresh (what each press cost while the listing was not reused).
+// Child: prints "steps <median> <p99> <draw median> <listing median> <back median>" in
+// milliseconds: a Down press until the sample has been repainted; for comparison, drawing the
+// sample in a family not drawn before without any stepping (Qt's own cost of a face it has
+// not loaded yet), and listing every font through fontconfig afresh (what each press cost
+// while the listing was not reused); and an Up press back to a family drawn before.
 int run_steps(int argc, char** argv) {
     QApplication app(argc, argv);
     prepare_application();
@@ -122,7 +129,7 @@ int run_steps(int argc, char** argv) {
     show_and_wait(window.root);
     const QStringList families = window.platform.installed_families();
     if (families.size() < 2 * steps + 2) {
-        std::printf("steps - - - -\n");
+        std::printf("steps - - - - -\n");
         return 0;
     }
     window.font_family->set(families.first());
@@ -136,23 +143,33 @@ int run_steps(int argc, char** argv) {
         timer.start();
         QTest::keyClick(&window.root, Qt::Key_Down);
         window.text_label->repaint();
-        step_ms.append(timer.nsecsElapsed() / 1e6);
+        step_ms.append(elapsed_ms(timer));
 
         timer.start();
         window.text_label->setFont(sample_font(families.at(families.size() - 1 - i), 25));
         window.text_label->repaint();
-        draw_ms.append(timer.nsecsElapsed() / 1e6);
+        draw_ms.append(elapsed_ms(timer));
+    }
+    // Back up through the families just drawn: Qt has their faces loaded, so what is left is
+    // the step itself.
+    QList<double> back_ms;
+    for (int i = 0; i < steps; ++i) {
+        timer.start();
+        QTest::keyClick(&window.root, Qt::Key_Up);
+        window.text_label->repaint();
+        back_ms.append(elapsed_ms(timer));
     }
     QList<double> listing_ms;
     for (int i = 0; i < 10; ++i) {
         timer.start();
         const QStringList listed = fontconfig_family_names(nullptr);
-        listing_ms.append(timer.nsecsElapsed() / 1e6);
+        listing_ms.append(elapsed_ms(timer));
         if (listed.size() != families.size())
             return 1;
     }
-    std::printf("steps %.2f %.2f %.2f %.2f\n", percentile(step_ms, 0.5), percentile(step_ms, 0.99),
-                percentile(draw_ms, 0.5), percentile(listing_ms, 0.5));
+    std::printf("steps %.2f %.2f %.2f %.2f %.2f\n", percentile(step_ms, 0.5),
+                percentile(step_ms, 0.99), percentile(draw_ms, 0.5), percentile(listing_ms, 0.5),
+                percentile(back_ms, 0.5));
     return 0;
 }
 
@@ -174,7 +191,7 @@ int run_burst(int argc, char** argv) {
     window.font_family->set(families.first());
     update_font(window);
     window.text_label->repaint();
-    const QString expected = families.at(presses);
+    const QString& expected = families.at(presses);
 
     QElapsedTimer clock;
     clock.start();
@@ -213,7 +230,8 @@ int run_burst(int argc, char** argv) {
     if (drawn_ns < 0)
         std::printf("burst - %d\n", agree ? 1 : 0);
     else
-        std::printf("burst %.1f %d\n", qMax<qint64>(0, drawn_ns - typed_ns) / 1e6, agree ? 1 : 0);
+        std::printf("burst %.1f %d\n", double(qMax<qint64>(0, drawn_ns - typed_ns)) / 1e6,
+                    agree ? 1 : 0);
     return 0;
 }
 
@@ -255,15 +273,15 @@ int run_redraw(int argc, char** argv) {
         window.font_size->set(QString::number(8 + i % 52));
         update_font(window);
         window.text_label->repaint();
-        const double ms = timer.nsecsElapsed() / 1e6;
+        const double ms = elapsed_ms(timer);
         if (i < window_size)
             first_ms += ms;
         if (i >= redraws - window_size)
             last_ms += ms;
     }
-    std::printf("redraw %.1f %.1f %.3f %.3f %lld\n", before_kb / 1024.0,
-                resident_memory_kb() / 1024.0, first_ms / window_size, last_ms / window_size,
-                static_cast<long long>(font_registrations()));
+    std::printf("redraw %.1f %.1f %.3f %.3f %lld\n", double(before_kb) / 1024.0,
+                double(resident_memory_kb()) / 1024.0, first_ms / window_size,
+                last_ms / window_size, static_cast<long long>(font_registrations()));
     return 0;
 }
 
@@ -276,9 +294,9 @@ int run_menu(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     window.font_select->showPopup();
-    const double shown = timer.nsecsElapsed() / 1e6;
+    const double shown = elapsed_ms(timer);
     window.font_select->view()->viewport()->repaint();
-    const double drawn = timer.nsecsElapsed() / 1e6;
+    const double drawn = elapsed_ms(timer);
     std::printf("menu %.1f %.1f\n", shown, drawn);
     return 0;
 }
@@ -295,7 +313,7 @@ int run_paste(int argc, char** argv) {
     timer.start();
     QTest::keyClick(window.text_entry, Qt::Key_V, Qt::ControlModifier);
     window.text_label->repaint();
-    std::printf("paste %.1f\n", timer.nsecsElapsed() / 1e6);
+    std::printf("paste %.1f\n", elapsed_ms(timer));
     return window.text_label->text().size() == (1 << 20) ? 0 : 1;
 }
 
@@ -316,7 +334,7 @@ ChildResult run_child(const QString& mode, const QString& fonts_conf) {
     ChildResult result;
     while (child.waitForReadyRead(60000)) {
         if (child.canReadLine()) {
-            result.elapsed_ms = timer.nsecsElapsed() / 1e6;
+            result.elapsed_ms = elapsed_ms(timer);
             result.fields = QString::fromUtf8(child.readLine()).trimmed().split(' ');
             break;
         }
@@ -401,16 +419,17 @@ int run_all(int argc, char** argv) {
     }
     out << "families | start-up ms | Qt floor ms | start-up / floor | start-up / at 0 |"
            " peak MB (KB/family over 0) | step median ms | step p99 ms | step / at 500 |"
-           " new family drawn ms | fresh listing ms | 200 presses: drawn after last ms | menu "
+           " new family drawn ms | fresh listing ms | step back to a drawn family ms | 200 "
+           "presses: drawn after last ms | menu "
            "shown ms |"
            " menu rows drawn ms\n";
     out << "---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
-           " ---: | ---:\n";
+           " ---: | ---: | ---:\n";
     for (const Row& row : rows) {
         out << row.families << " | " << QString::number(row.startup_ms, 'f', 0) << " | "
             << QString::number(row.floor_ms, 'f', 0) << " | " << ratio(row.startup_ms, row.floor_ms)
             << " | " << ratio(row.startup_ms, startup_at_0) << " | "
-            << QString::number(row.peak_kb / 1024.0, 'f', 1) << " ("
+            << QString::number(double(row.peak_kb) / 1024.0, 'f', 1) << " ("
             << (row.families
                     ? QString::number(double(row.peak_kb - peak_at_0) / row.families, 'f', 2)
                     : QStringLiteral("-"))
@@ -418,7 +437,7 @@ int run_all(int argc, char** argv) {
             << (row.step.value(1) == "-" ? QStringLiteral("-")
                                          : ratio(row.step.value(1).toDouble(), step_at_500))
             << " | " << row.step.value(3) << " | " << row.step.value(4) << " | "
-            << row.burst.value(1)
+            << row.step.value(5) << " | " << row.burst.value(1)
             << (row.burst.value(2).toDouble() == 1 || row.burst.value(2) == "-"
                     ? QString()
                     : QStringLiteral(" (caption and sample disagree)"))

@@ -163,13 +163,17 @@ private:
     }
 
     void reload() {
+        const bool first_load = config_ == nullptr;
         if (config_)
             FcConfigDestroy(config_);
         watched_.clear();
         families_.reset();
         files_.clear();
         closest_.clear();
-        config_ = FcInitLoadConfigAndFonts();
+        // At first the configuration Qt has just loaded for its own font database, shared
+        // rather than loaded a second time (for thousands of fonts that takes as long as
+        // listing them); afterwards, only when something changed, one loaded afresh.
+        config_ = first_load ? FcConfigReference(nullptr) : FcInitLoadConfigAndFonts();
         if (!config_)
             return;
         // Configured directories (which may not exist yet), every scanned directory below

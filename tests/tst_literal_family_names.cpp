@@ -76,11 +76,11 @@ void TestLiteralFamilyNames::gives_qt_each_file_once_however_often_redrawn() {
     QVERIFY(test.show());
     choose_entry(w.font_select, entry_of(w.font_select, family));
     const qsizetype registrations = font_registrations();
-    const int application_fonts = QFontDatabase::families().size();
+    const qsizetype families_known = QFontDatabase::families().size();
     for (int redraw = 0; redraw < 300; ++redraw)
         choose_entry(w.font_size_select, redraw % 52);
     QCOMPARE(font_registrations(), registrations);
-    QCOMPARE(QFontDatabase::families().size(), application_fonts);
+    QCOMPARE(QFontDatabase::families().size(), families_known);
     QCOMPARE(w.font_family->get(), family);
 }
 
