@@ -92,10 +92,13 @@ QString drawable_family(const QString& family) {
     const bool literal = qt_takes_literally(family);
     if (literal && qt_has(family))
         return family;
-    // Installed since Qt read the system's fonts at start, or named so that Qt would look
-    // for something else: teach Qt its files, once.
-    const QList<FontFile> files = font_files_of_family(family);
-    if (!files.isEmpty()) {
+    // What the system draws for this name: the family itself when it is installed, so a
+    // family Qt lacks is looked up among the files only when it is installed.
+    const QString closest = closest_installed_family(family);
+    if (closest == family) {
+        // Installed since Qt read the system's fonts, or named so that Qt would look for
+        // something else: teach Qt its files, once.
+        const QList<FontFile> files = font_files_of_family(family);
         if (literal) {
             register_files(files);
             if (qt_has(family))
@@ -104,7 +107,6 @@ QString drawable_family(const QString& family) {
             return *name;
         }
     }
-    const QString closest = closest_installed_family(family);
     return closest.isEmpty() ? family : closest;
 }
 
