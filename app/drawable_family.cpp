@@ -1,22 +1,117 @@
 #include "app/drawable_family.h"
 
+#include "app/renamed_font.h"
 #include "platform/font_families.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
+#include <QHash>
+#include <QSet>
 
-QString drawable_family(const QString& family) {
+namespace {
+
+// Font files given to Qt this run, each once: a second registration of the same file would
+// add its faces again, and memory with them.
+struct Registrations {
+    QSet<QString> files;                     // under their own family names
+    QHash<QString, QString> literal_names;   // family -> the name its faces were given
+    QSet<QPair<QString, int>> renamed_faces; // (file, face) registered under such a name
+    qsizetype count = 0;
+};
+
+Registrations& registrations() {
+    static Registrations registered;
+    return registered;
+}
+
+// Qt reads a family name as a pattern in two cases: "Name [Foundry]" (anything from the
+// first '[' to the last ']' is taken as a foundry), and the generic names its font database
+// lists itself, which stand for the system's default fonts. Any other name, commas and
+// quotes included, is found as it is.
+bool qt_takes_literally(const QString& family) {
+    const qsizetype open = family.indexOf(u'[');
+    if (open >= 0 && open < family.lastIndexOf(u']'))
+        return false;
+    for (const char* generic : {"Serif", "Sans Serif", "Monospace"}) {
+        if (family.compare(QLatin1String(generic), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+bool qt_has(const QString& family) {
     // Styles exist only for a family Qt has fonts of; a lookup of one family, where
     // families() would copy them all.
-    if (!QFontDatabase::styles(family).isEmpty())
+    return !QFontDatabase::styles(family).isEmpty();
+}
+
+// Gives Qt the files of `family` it has not been given yet.
+void register_files(const QList<FontFile>& files) {
+    Registrations& registered = registrations();
+    for (const FontFile& file : files) {
+        if (registered.files.contains(file.path))
+            continue;
+        registered.files.insert(file.path);
+        QFontDatabase::addApplicationFont(file.path);
+        ++registered.count;
+    }
+}
+
+// Gives Qt the faces of `family` under a name of their own that Qt takes literally, each face
+// once; that name, or nothing when no face could be given.
+std::optional<QString> register_under_literal_name(const QString& family,
+                                                   const QList<FontFile>& files) {
+    Registrations& registered = registrations();
+    QString& name = registered.literal_names[family];
+    if (name.isEmpty())
+        name = QStringLiteral("Typarium literal family %1").arg(registered.literal_names.size());
+    for (const FontFile& file : files) {
+        const QPair<QString, int> face{file.path, file.face_index};
+        if (registered.renamed_faces.contains(face))
+            continue;
+        registered.renamed_faces.insert(face);
+        QFile source(file.path);
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        // fontconfig's index carries a variable font's named instance in its upper bits.
+        const QByteArray renamed = renamed_font(source.readAll(), file.face_index & 0xFFFF, name);
+        if (!renamed.isEmpty()) {
+            QFontDatabase::addApplicationFontFromData(renamed);
+            ++registered.count;
+        }
+    }
+    if (!qt_has(name))
+        return std::nullopt;
+    return name;
+}
+
+} // namespace
+
+QString drawable_family(const QString& family) {
+    const bool literal = qt_takes_literally(family);
+    if (literal && qt_has(family))
         return family;
-    // Installed since Qt read the system's fonts at start: teach Qt its files.
-    for (const QString& file : font_files_of_family(family))
-        QFontDatabase::addApplicationFont(file);
-    if (!QFontDatabase::styles(family).isEmpty())
-        return family;
+    // What the system draws for this name: the family itself when it is installed, so a
+    // family Qt lacks is looked up among the files only when it is installed.
     const QString closest = closest_installed_family(family);
+    if (closest == family) {
+        // Installed since Qt read the system's fonts, or named so that Qt would look for
+        // something else: teach Qt its files, once.
+        const QList<FontFile> files = font_files_of_family(family);
+        if (literal) {
+            register_files(files);
+            if (qt_has(family))
+                return family;
+        } else if (const auto name = register_under_literal_name(family, files)) {
+            return *name;
+        }
+    }
     return closest.isEmpty() ? family : closest;
+}
+
+qsizetype font_registrations() {
+    return registrations().count;
 }
 
 QFont sample_font(const QString& family, int points) {

@@ -4,12 +4,17 @@
 #include <QString>
 
 // The family to ask Qt for when `family` is to be drawn: `family` itself when Qt has it or
-// it was installed since Qt read the system's fonts (Qt is then given its files), else the
+// it was installed since Qt read the system's fonts (Qt is then given its files, once);
+// for an installed family whose name Qt would read as a pattern ("Name [Foundry]", its
+// generic "Sans Serif"), the name under which its faces were given to Qt; else the
 // installed family the system draws in its place. Qt 6.4's own search for a family
 // it does not have scores the system's whole fallback list against every installed family,
 // which takes seconds with thousands of families; the system answers at once, and with the
 // same family.
 QString drawable_family(const QString& family);
+
+// How many font files or faces have been given to Qt this run.
+qsizetype font_registrations();
 
 // The sample's font: `family` (or what the system draws in its place) at `points`.
 QFont sample_font(const QString& family, int points);

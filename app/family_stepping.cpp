@@ -1,10 +1,36 @@
 #include "app/family_stepping.h"
 
-std::optional<qsizetype> index_of_family(const QStringList& families, const QString& current) {
-    const qsizetype index = families.indexOf(current);
-    if (index < 0)
+DistinctFamilies::DistinctFamilies(const QStringList& reported) {
+    positions_.reserve(reported.size());
+    for (const QString& family : reported) {
+        if (positions_.contains(family))
+            continue;
+        positions_.insert(family, names_.size());
+        names_.append(family);
+    }
+}
+
+std::optional<qsizetype> DistinctFamilies::index_of(const QString& family) const {
+    const auto found = positions_.constFind(family);
+    if (found == positions_.constEnd())
         return std::nullopt;
-    return index;
+    return *found;
+}
+
+std::optional<QString> stepped_family(const QStringList& reported, const QString& current,
+                                      qsizetype step) {
+    // Built once per listing: a listing equal to the last one has the same distinct names.
+    static QStringList last_reported;
+    static DistinctFamilies last_distinct{QStringList{}};
+    if (reported != last_reported) {
+        last_distinct = DistinctFamilies(reported);
+        last_reported = reported;
+    }
+    const auto current_index = last_distinct.index_of(current);
+    if (!current_index)
+        return std::nullopt;
+    const QStringList& names = last_distinct.names();
+    return names.at(wrapped_index(*current_index, step, names.size()));
 }
 
 qsizetype wrapped_index(qsizetype index, qsizetype step, qsizetype count) {

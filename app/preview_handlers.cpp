@@ -18,13 +18,15 @@ void update_font(MainWindow& window) {
 }
 
 void change_font_with_arrows(MainWindow& window, Qt::Key key) {
+    // Read afresh at each press: the system lister answers from its last listing only while
+    // the system's fonts are unchanged since, which it checks at every call.
     const QStringList fonts = window.platform.installed_families();
-    const auto current_index = index_of_family(fonts, window.font_family->get());
-    if (!current_index)
-        return;
     const qsizetype step = key == Qt::Key_Up ? -1 : 1;
-    const qsizetype new_index = wrapped_index(*current_index, step, fonts.size());
-    window.font_family->set(fonts.at(new_index));
+    const std::optional<QString> new_family =
+        stepped_family(fonts, window.font_family->get(), step);
+    if (!new_family)
+        return;
+    window.font_family->set(*new_family);
     update_font(window);
 }
 

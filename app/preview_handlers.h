@@ -8,8 +8,9 @@ class MainWindow;
 void update_font(MainWindow& window);
 
 // Steps `font_family` to the previous (Qt::Key_Up) or next (Qt::Key_Down) installed family,
-// wrapping round, and redraws the sample. Does nothing while the current family is not
-// installed.
+// wrapping round, and redraws the sample. A name the system reports more than once is one
+// stop, at its first occurrence, so that every family is reached. Does nothing while the
+// current family is not installed.
 void change_font_with_arrows(MainWindow& window, Qt::Key key);
 
 // Copies the entry's whole text into the sample.

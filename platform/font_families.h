@@ -4,8 +4,10 @@
 #include <functional>
 
 // Lists the installed font families in the order the system reports them: not sorted,
-// filtered or de-duplicated. Each call asks again, so fonts installed since the last call
-// are included. Tests hand the window a lister over a fixed list instead.
+// filtered or de-duplicated. Each call answers for the fonts installed at that moment, so
+// fonts installed or removed since the last call are seen; where the system can tell that
+// nothing changed (fontconfig), the last listing is handed out again. Tests hand the window
+// a lister over a fixed list instead.
 using FamilyLister = std::function<QStringList()>;
 
 // The lister backed by the operating system (fontconfig on Linux, GDI on Windows).
@@ -15,6 +17,15 @@ FamilyLister system_font_families();
 // else the system's own choice of a substitute. Empty when nothing is installed.
 QString closest_installed_family(const QString& family);
 
-// The files of the installed fonts of `family`, asked of the system afresh (so a font
-// installed a moment ago is included). Empty where the system gives no file names.
-QStringList font_files_of_family(const QString& family);
+// One installed font: its file and the index of the face within it (a collection holds
+// several).
+struct FontFile {
+    QString path;
+    int face_index = 0;
+    bool operator==(const FontFile&) const = default;
+};
+
+// The files of the installed fonts of `family` (exact name), as installed at this moment
+// (so a font installed a moment ago is included). Empty where the system gives no file
+// names.
+QList<FontFile> font_files_of_family(const QString& family);

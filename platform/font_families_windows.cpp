@@ -20,6 +20,6 @@ QString closest_installed_family(const QString& family) {
     return family; // GDI substitutes missing families itself
 }
 
-QStringList font_files_of_family(const QString&) {
+QList<FontFile> font_files_of_family(const QString&) {
     return {}; // Qt's Windows font database follows fonts installed while it runs
 }

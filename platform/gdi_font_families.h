@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// The font families GDI reports, in its order, not de-duplicated: EnumFontFamiliesExW over
-// every character set, so a family with several scripts is reported once per script.
+// The font families GDI reports, in its order: each typeface once (EnumFontFamiliesW without
+// a face name), vertical-writing "@" families included, nothing else filtered or sorted.
 // Windows only; free of Qt so that it builds and is tested on its own.
 std::vector<std::wstring> gdi_font_families();

@@ -152,34 +152,24 @@ void TestMainWindow::choosing_entries_redraws_the_sample() {
 }
 
 void TestMainWindow::arrow_keys_step_the_family_data() {
-    QTest::addColumn<QStringList>("families");
+    // Which family a step leads to is the stepping logic's own test; here what the window
+    // adds: the caption, the family drawn and the size kept.
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("expected");
-    const QStringList three{"Typarium Alpha", "Typarium Beta", "Typarium Gamma"};
-    QTest::newRow("down") << three << "Typarium Alpha" << int(Qt::Key_Down) << "Typarium Beta";
-    QTest::newRow("up") << three << "Typarium Gamma" << int(Qt::Key_Up) << "Typarium Beta";
-    QTest::newRow("up on the first gives the last")
-        << three << "Typarium Alpha" << int(Qt::Key_Up) << "Typarium Gamma";
-    QTest::newRow("down on the last gives the first")
-        << three << "Typarium Gamma" << int(Qt::Key_Down) << "Typarium Alpha";
-    QTest::newRow("single family, down keeps it")
-        << QStringList{"Typarium Beta"} << "Typarium Beta" << int(Qt::Key_Down) << "Typarium Beta";
-    QTest::newRow("single family, up keeps it")
-        << QStringList{"Typarium Beta"} << "Typarium Beta" << int(Qt::Key_Up) << "Typarium Beta";
-    // "Typarium Alpha" at 1 and 4: stepping goes on from its first occurrence.
-    QTest::newRow("reported twice, down from the first occurrence")
-        << fixture_families << "Typarium Alpha" << int(Qt::Key_Down) << "Typarium Beta";
-    QTest::newRow("reported twice, up from the first occurrence")
-        << fixture_families << "Typarium Alpha" << int(Qt::Key_Up) << "Typarium Sans";
+    QTest::newRow("down") << "Typarium Beta" << int(Qt::Key_Down) << "Typarium Gamma";
+    // "Typarium Alpha" is reported again after "Typarium Gamma": one stop only.
+    QTest::newRow("down past a name reported before")
+        << "Typarium Gamma" << int(Qt::Key_Down) << "Typarium Symbols";
+    QTest::newRow("up on the first wraps to the last")
+        << "Typarium Sans" << int(Qt::Key_Up) << "Typarium Symbols";
 }
 
 void TestMainWindow::arrow_keys_step_the_family() {
-    QFETCH(QStringList, families);
     QFETCH(QString, chosen);
     QFETCH(int, key);
     QFETCH(QString, expected);
-    TestWindow test(families);
+    TestWindow test(fixture_families);
     MainWindow& w = test.window;
     QVERIFY(test.show());
     choose_entry(w.font_size_select, entry_of(w.font_size_select, "12"));

@@ -45,12 +45,10 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     const QString fonts = home.filePath("fonts");
     QDir().mkpath(fonts);
-    // Every fixture but the second "Typarium Alpha": stepping goes on from a family's first
-    // occurrence, so families after a repeated one could not be stepped to.
-    for (const QString& file : QDir(FIXTURE_FONTS "/installed").entryList(QDir::Files)) {
-        if (file != "alpha-wide.ttf")
-            QFile::copy(QStringLiteral(FIXTURE_FONTS "/installed/") + file, fonts + "/" + file);
-    }
+    // Every fixture, "Typarium Alpha" reported twice among them: stepping counts it once,
+    // so the families after it are reached too.
+    for (const QString& file : QDir(FIXTURE_FONTS "/installed").entryList(QDir::Files))
+        QFile::copy(QStringLiteral(FIXTURE_FONTS "/installed/") + file, fonts + "/" + file);
     QFile conf(home.filePath("fonts.conf"));
     if (!conf.open(QIODevice::WriteOnly))
         return 1;

@@ -5,6 +5,8 @@ usage: make_fixture_fonts.py OUTPUT_DIR
 
 OUTPUT_DIR/installed/  fonts the tests start with
 OUTPUT_DIR/late/       a font a test copies in while the program runs
+OUTPUT_DIR/literal/    families whose names Qt would read as more than a name
+OUTPUT_DIR/charsets/   a font that covers two Windows character sets
 OUTPUT_DIR/fonts.conf  lists OUTPUT_DIR/installed alone, with its cache next to it
 """
 import pathlib
@@ -15,6 +17,7 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 
 PRINTABLE_ASCII = [chr(c) for c in range(0x20, 0x7F)]
 LATIN_EXTRA = list("ÜüÏïØøÉéÅå")
+CYRILLIC = [chr(c) for c in range(0x410, 0x450)]
 PRIVATE_USE = [chr(c) for c in range(0xE000, 0xE010)]
 
 
@@ -34,7 +37,7 @@ def box_glyph(advance):
     return pen.glyph()
 
 
-def write_font(path, family, chars, advance, typographic_family=None):
+def write_font(path, family, chars, advance, typographic_family=None, code_pages=None):
     """A font whose every glyph is a box in a cell `advance` units wide, so families differ in
     width."""
     order = [".notdef"] + [glyph_name(c) for c in chars]
@@ -52,7 +55,10 @@ def write_font(path, family, chars, advance, typographic_family=None):
         names["typographicFamily"] = typographic_family
         names["typographicSubfamily"] = "Regular"
     builder.setupNameTable(names)
-    builder.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
+    os2 = dict(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
+    if code_pages is not None:
+        os2["ulCodePageRange1"] = code_pages
+    builder.setupOS2(**os2)
     builder.setupPost()
     builder.save(str(path))
 
@@ -63,6 +69,10 @@ def main():
     late = out / "late"
     installed.mkdir(parents=True, exist_ok=True)
     late.mkdir(parents=True, exist_ok=True)
+    literal = out / "literal"
+    charsets = out / "charsets"
+    literal.mkdir(parents=True, exist_ok=True)
+    charsets.mkdir(parents=True, exist_ok=True)
     latin = PRINTABLE_ASCII + LATIN_EXTRA
 
     write_font(installed / "sans.ttf", "Typarium Sans", latin, 550)
@@ -77,6 +87,14 @@ def main():
     # Draws no Latin letter at all.
     write_font(installed / "symbols.ttf", "Typarium Symbols", PRIVATE_USE, 600)
     write_font(late / "late.ttf", "Typarium Late", latin, 650)
+    # Qt reads "Name [Foundry]" as a family and a foundry, and "Sans Serif" as its own alias.
+    write_font(literal / "bracket.ttf", "Typarium [Bracket]", latin, 750)
+    write_font(literal / "sans-serif.ttf", "Sans Serif", latin, 850)
+    write_font(literal / "comma.ttf", "Typarium, Comma", latin, 450)
+    write_font(literal / "quoted.ttf", 'Typarium "Quoted"', latin, 950)
+    # Code pages 1252 (Latin 1) and 1251 (Cyrillic): GDI reports one entry per character set.
+    write_font(charsets / "two-charsets.ttf", "Typarium Two Charsets", latin + CYRILLIC, 600,
+               code_pages=(1 << 0) | (1 << 2))
 
     (out / "fonts.conf").write_text(f"""<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Cross-compiles Typarium's Windows-only code with MinGW-w64 (the font enumeration, the
 # in-memory registry for the colour dialog) and runs its checks under Wine.
-# usage: check_windows_build.sh SOURCE_DIR FIXTURE_FONT FAMILY
+# usage: check_windows_build.sh SOURCE_DIR FIXTURE_FONT FAMILY TWO_CHARSET_FONT TWO_CHARSET_FAMILY
 set -euo pipefail
 source_dir=$1
 font=$2
 family=$3
+two_charset_font=$4
+two_charset_family=$5
 work=$(mktemp -d)
 wine=/usr/lib/wine  # where Debian's wine64 package puts its programs
 trap '"$wine/wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -24,7 +26,9 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -static \
 
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cp "$font" "$work/test-font.ttf"
+cp "$two_charset_font" "$work/two-charsets.ttf"
 xvfb-run --auto-servernum bash -c '
-    "$1/wine64" "$2/gdi_font_families_check.exe" "$3" "$4" &&
+    "$1/wine64" "$2/gdi_font_families_check.exe" "$3" "$4" "$5" "$6" &&
     "$1/wine64" "$2/registry_in_memory_check.exe"
-' _ "$wine" "$work" "Z:${work//\//\\}\\test-font.ttf" "$family"
+' _ "$wine" "$work" "Z:${work//\//\\}\\test-font.ttf" "$family" \
+    "Z:${work//\//\\}\\two-charsets.ttf" "$two_charset_family"

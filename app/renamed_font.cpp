@@ -1,0 +1,192 @@
+#include "app/renamed_font.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr quint16 family_name_id = 1;
+constexpr quint16 typographic_family_name_id = 16;
+constexpr quint16 wws_family_name_id = 21;
+constexpr quint16 windows_platform = 3;
+constexpr quint16 unicode_bmp_encoding = 1;
+constexpr quint16 english_us = 0x409;
+
+// Big-endian reads that fail on data too short rather than reading past it.
+struct Reader {
+    const QByteArray& data;
+
+    std::optional<quint32> u32(qsizetype at) const {
+        if (at < 0 || at + 4 > data.size())
+            return std::nullopt;
+        return qFromBigEndian<quint32>(data.constData() + at);
+    }
+    std::optional<quint16> u16(qsizetype at) const {
+        if (at < 0 || at + 2 > data.size())
+            return std::nullopt;
+        return qFromBigEndian<quint16>(data.constData() + at);
+    }
+};
+
+void append_u16(QByteArray& out, quint16 value) {
+    char bytes[2];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void append_u32(QByteArray& out, quint32 value) {
+    char bytes[4];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+struct Table {
+    quint32 tag;
+    QByteArray content;
+};
+
+struct NameRecord {
+    quint16 platform;
+    quint16 encoding;
+    quint16 language;
+    quint16 name_id;
+    QByteArray text;
+};
+
+// The naming table `name` with its family names replaced by `family`, or nothing when it
+// cannot be read.
+std::optional<QByteArray> renamed_naming_table(const QByteArray& name, const QString& family) {
+    const Reader in{name};
+    const auto count = in.u16(2);
+    const auto storage = in.u16(4);
+    if (!count || !storage)
+        return std::nullopt;
+    std::vector<NameRecord> records;
+    for (int i = 0; i < *count; ++i) {
+        const qsizetype at = 6 + qsizetype(i) * 12;
+        const auto platform = in.u16(at);
+        const auto encoding = in.u16(at + 2);
+        const auto language = in.u16(at + 4);
+        const auto name_id = in.u16(at + 6);
+        const auto length = in.u16(at + 8);
+        const auto offset = in.u16(at + 10);
+        if (!platform || !encoding || !language || !name_id || !length || !offset)
+            return std::nullopt;
+        const qsizetype start = qsizetype(*storage) + *offset;
+        if (start + *length > name.size())
+            return std::nullopt;
+        // Language-tag records (format 1) are dropped with the tags themselves.
+        if (*name_id == family_name_id || *name_id == typographic_family_name_id ||
+            *name_id == wws_family_name_id || *language >= 0x8000)
+            continue;
+        records.push_back({*platform, *encoding, *language, *name_id, name.mid(start, *length)});
+    }
+    QByteArray utf16_be;
+    for (const QChar unit : family) {
+        append_u16(utf16_be, unit.unicode());
+    }
+    records.push_back(
+        {windows_platform, unicode_bmp_encoding, english_us, family_name_id, utf16_be});
+    std::sort(records.begin(), records.end(), [](const NameRecord& a, const NameRecord& b) {
+        return std::tie(a.platform, a.encoding, a.language, a.name_id) <
+               std::tie(b.platform, b.encoding, b.language, b.name_id);
+    });
+
+    QByteArray out;
+    append_u16(out, 0); // format 0
+    append_u16(out, quint16(records.size()));
+    append_u16(out, quint16(6 + records.size() * 12));
+    QByteArray strings;
+    for (const NameRecord& record : records) {
+        if (strings.size() + record.text.size() > 0xFFFF)
+            return std::nullopt;
+        append_u16(out, record.platform);
+        append_u16(out, record.encoding);
+        append_u16(out, record.language);
+        append_u16(out, record.name_id);
+        append_u16(out, quint16(record.text.size()));
+        append_u16(out, quint16(strings.size()));
+        strings.append(record.text);
+    }
+    return out + strings;
+}
+
+quint32 checksum(const QByteArray& table) {
+    QByteArray padded = table;
+    padded.append((4 - padded.size() % 4) % 4, '\0');
+    quint32 sum = 0;
+    for (qsizetype at = 0; at < padded.size(); at += 4)
+        sum += qFromBigEndian<quint32>(padded.constData() + at);
+    return sum;
+}
+
+} // namespace
+
+QByteArray renamed_font(const QByteArray& font, int face_index, const QString& family) {
+    const Reader in{font};
+    constexpr quint32 collection_tag = 0x74746366; // 'ttcf'
+    constexpr quint32 name_tag = 0x6E616D65;       // 'name'
+    qsizetype directory = 0;
+    if (in.u32(0) == collection_tag) {
+        const auto faces = in.u32(8);
+        if (!faces || face_index < 0 || quint32(face_index) >= *faces)
+            return {};
+        const auto offset = in.u32(12 + qsizetype(face_index) * 4);
+        if (!offset)
+            return {};
+        directory = *offset;
+    }
+    const auto version = in.u32(directory);
+    const auto table_count = in.u16(directory + 4);
+    if (!version || !table_count)
+        return {};
+
+    std::vector<Table> tables;
+    bool named = false;
+    for (int i = 0; i < *table_count; ++i) {
+        const qsizetype entry = directory + 12 + qsizetype(i) * 16;
+        const auto tag = in.u32(entry);
+        const auto offset = in.u32(entry + 8);
+        const auto length = in.u32(entry + 12);
+        if (!tag || !offset || !length || qsizetype(*offset) + *length > font.size())
+            return {};
+        QByteArray content = font.mid(*offset, *length);
+        if (*tag == name_tag) {
+            const auto renamed = renamed_naming_table(content, family);
+            if (!renamed)
+                return {};
+            content = *renamed;
+            named = true;
+        }
+        tables.push_back({*tag, content});
+    }
+    if (!named)
+        return {};
+
+    // The table directory, then each table on a four-byte boundary.
+    int entry_selector = 0;
+    while ((2 << entry_selector) <= int(tables.size()))
+        ++entry_selector;
+    const quint16 search_range = quint16((1 << entry_selector) * 16);
+    QByteArray out;
+    append_u32(out, *version);
+    append_u16(out, quint16(tables.size()));
+    append_u16(out, search_range);
+    append_u16(out, quint16(entry_selector));
+    append_u16(out, quint16(tables.size() * 16 - search_range));
+    quint32 offset = 12 + quint32(tables.size()) * 16;
+    for (const Table& table : tables) {
+        append_u32(out, table.tag);
+        append_u32(out, checksum(table.content));
+        append_u32(out, offset);
+        append_u32(out, quint32(table.content.size()));
+        offset += quint32(table.content.size() + (4 - table.content.size() % 4) % 4);
+    }
+    for (const Table& table : tables) {
+        out.append(table.content);
+        out.append((4 - table.content.size() % 4) % 4, '\0');
+    }
+    return out;
+}

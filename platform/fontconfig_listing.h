@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+
+using FcConfig = struct _FcConfig;
+
+// The main (first) family name of every font `config` knows (nullptr: fontconfig's current
+// configuration), in fontconfig's order, listed now without any reuse. Linux only.
+QStringList fontconfig_family_names(FcConfig* config);

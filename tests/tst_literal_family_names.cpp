@@ -1,0 +1,106 @@
+// Family names that Qt would read as more than a name ("Name [Foundry]", its own generic
+// "Sans Serif") or that hold commas and quotes are drawn in their own faces, and their
+// files are given to Qt once however often the sample is redrawn.
+
+#include "app/drawable_family.h"
+#include "test_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+// Every fixture glyph is a box as wide as its family's advance, in thousandths of the em.
+double glyph_advance_in_em(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(QString(10, u'a')) / 10 / QFontInfo(font).pixelSize();
+}
+
+const QStringList literal_families{"Typarium [Bracket]", "Sans Serif", "Typarium, Comma",
+                                   "Typarium \"Quoted\"", "Typarium Beta"};
+
+} // namespace
+
+class TestLiteralFamilyNames : public QObject {
+    Q_OBJECT
+private slots:
+    void draws_the_family_in_its_own_face_data();
+    void draws_the_family_in_its_own_face();
+    void gives_qt_each_file_once_however_often_redrawn_data();
+    void gives_qt_each_file_once_however_often_redrawn();
+};
+
+void TestLiteralFamilyNames::draws_the_family_in_its_own_face_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("advance");
+    QTest::newRow("brackets") << "Typarium [Bracket]" << 0.75;
+    QTest::newRow("Qt's generic name") << "Sans Serif" << 0.85;
+    QTest::newRow("comma") << "Typarium, Comma" << 0.45;
+    QTest::newRow("quotes") << "Typarium \"Quoted\"" << 0.95;
+    QTest::newRow("plain") << "Typarium Beta" << 0.70;
+}
+
+void TestLiteralFamilyNames::draws_the_family_in_its_own_face() {
+    QFETCH(QString, family);
+    QFETCH(double, advance);
+    TestWindow test(literal_families);
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    choose_entry(w.font_select, entry_of(w.font_select, family));
+    QCOMPARE(w.font_select->caption(), family);
+    QVERIFY2(qAbs(glyph_advance_in_em(w.text_label->font()) - advance) < 0.03,
+             qPrintable(QFontInfo(w.text_label->font()).family()));
+    // Also when reached with the arrow keys, at another size.
+    choose_entry(w.font_size_select, entry_of(w.font_size_select, "40"));
+    QTest::keyClick(&w.root, Qt::Key_Down);
+    QTest::keyClick(&w.root, Qt::Key_Up);
+    QCOMPARE(w.font_family->get(), family);
+    QCOMPARE(w.text_label->font().pointSize(), 40);
+    QVERIFY(qAbs(glyph_advance_in_em(w.text_label->font()) - advance) < 0.03);
+}
+
+void TestLiteralFamilyNames::gives_qt_each_file_once_however_often_redrawn_data() {
+    QTest::addColumn<QString>("family");
+    QTest::newRow("brackets") << "Typarium [Bracket]";
+    QTest::newRow("Qt's generic name") << "Sans Serif";
+    QTest::newRow("comma") << "Typarium, Comma";
+}
+
+void TestLiteralFamilyNames::gives_qt_each_file_once_however_often_redrawn() {
+    QFETCH(QString, family);
+    TestWindow test(literal_families);
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    choose_entry(w.font_select, entry_of(w.font_select, family));
+    const qsizetype registrations = font_registrations();
+    const qsizetype families_known = QFontDatabase::families().size();
+    for (int redraw = 0; redraw < 300; ++redraw)
+        choose_entry(w.font_size_select, redraw % 52);
+    QCOMPARE(font_registrations(), registrations);
+    QCOMPARE(QFontDatabase::families().size(), families_known);
+    QCOMPARE(w.font_family->get(), family);
+}
+
+// fontconfig is shown the fixture fonts and those with such names before Qt reads them.
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    QFile conf(home.filePath("fonts.conf"));
+    if (!conf.open(QIODevice::WriteOnly))
+        return 1;
+    conf.write(
+        QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir><dir>%2</dir>"
+                       "<cachedir>%3</cachedir></fontconfig>\n")
+            .arg(FIXTURE_FONTS "/installed", FIXTURE_FONTS "/literal", home.filePath("cache"))
+            .toUtf8());
+    conf.close();
+    qputenv("FONTCONFIG_FILE", conf.fileName().toLocal8Bit());
+
+    QApplication app(argc, argv);
+    TestLiteralFamilyNames test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_literal_family_names.moc"
