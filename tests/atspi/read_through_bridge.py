@@ -272,7 +272,9 @@ def family_caption():
 
 
 def step(caption, by):
-    return families[(families.index(caption) + by) % len(families)]
+    """Where Up or Down goes: the neighbour among the families each counted once."""
+    distinct = list(dict.fromkeys(families))
+    return distinct[(distinct.index(caption) + by) % len(distinct)]
 
 
 for key, by in (("Down", 1), ("Up", -1)):

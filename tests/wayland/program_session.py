@@ -326,11 +326,13 @@ def main():
             expect("chosen family", copied_family(), family)
 
         def arrow_steps_to_the_neighbour(key, step):
-            # The neighbour in the list of installed families as fontconfig reports it.
+            # The neighbour among the installed families as fontconfig reports them, each
+            # name counted once, at its first place.
             families = session.installed_families()
             choose_family("Typarium Gamma", families)
             session.send("key " + key)
-            neighbour = families[(families.index("Typarium Gamma") + step) % len(families)]
+            distinct = list(dict.fromkeys(families))
+            neighbour = distinct[(distinct.index("Typarium Gamma") + step) % len(distinct)]
             expect(f"after {key}", copied_family(), neighbour)
         case("Down steps a chosen family to the next one (read with wl-paste)",
              lambda: arrow_steps_to_the_neighbour("Down", 1))
