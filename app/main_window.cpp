@@ -9,6 +9,7 @@
 #include "app/key_release.h"
 #include "app/mode_handlers.h"
 #include "app/preview_handlers.h"
+#include "app/sample_label.h"
 #include "app/text_variable.h"
 #include "app/window_layout.h"
 #include "appearance/mode_colors.h"
@@ -83,7 +84,7 @@ MainWindow::MainWindow(Platform platform_)
     layout.place_in_column(text_entry, control_margin);
     on_key_release(text_entry, [this] { update_text(*this); });
 
-    text_label = new QLabel(QStringLiteral("Sample Text"), &root);
+    text_label = new SampleLabel(QStringLiteral("Sample Text"), &root);
     text_label->setObjectName(QStringLiteral("text_label"));
     text_label->setTextFormat(Qt::PlainText);
     text_label->setAlignment(Qt::AlignCenter);

@@ -3,7 +3,7 @@
 # usage: install-deps.sh run|test
 set -euo pipefail
 
-build_packages=(gcc g++ cmake make pkg-config qt6-base-dev libfontconfig-dev fontconfig fonts-dejavu-core)
+build_packages=(gcc g++ cmake make pkg-config qt6-base-dev libfontconfig-dev libfreetype-dev fontconfig fonts-dejavu-core)
 test_packages=(libx11-dev python3 python3-fonttools xvfb xauth xclip xdotool desktop-file-utils appstream dpkg-dev g++-mingw-w64-x86-64-posix wine64 file clang-format clang-tidy)
 
 packages=("${build_packages[@]}")
