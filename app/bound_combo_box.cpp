@@ -1,6 +1,7 @@
 #include "app/bound_combo_box.h"
 
 #include "app/text_variable.h"
+#include "appearance/widget_colors.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -59,6 +60,9 @@ void BoundComboBox::paintEvent(QPaintEvent*) {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    draw_down_arrow(
+        &painter, this,
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this));
     const QRect text_area =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     option.currentText = fontMetrics().elidedText(caption(), Qt::ElideRight, text_area.width());

@@ -10,6 +10,7 @@
 #include "app/mode_handlers.h"
 #include "app/preview_handlers.h"
 #include "app/sample_label.h"
+#include "app/still_cursor.h"
 #include "app/text_variable.h"
 #include "app/window_layout.h"
 #include "appearance/mode_colors.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(Platform platform_)
     text_entry->setAccessibleName(QStringLiteral("Sample text"));
     // Qt's default limit of 32,767 characters would silently cut a long pasted text.
     text_entry->setMaxLength(std::numeric_limits<int>::max());
+    keep_cursor_still_in_long_text(text_entry);
     layout.place_in_column(text_entry, control_margin);
     on_key_release(text_entry, [this] { update_text(*this); });
 
