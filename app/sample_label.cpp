@@ -96,7 +96,7 @@ void SampleLabel::paintEvent(QPaintEvent*) {
     // A cut text is shown from its beginning; centred, only its middle would be seen.
     const Qt::Alignment alignment = cut_ ? (Qt::AlignLeft | Qt::AlignVCenter) : this->alignment();
     const int flags =
-        QStyle::visualAlignment(direction, alignment) | Qt::TextExpandTabs |
+        int(QStyle::visualAlignment(direction, alignment)) | Qt::TextExpandTabs |
         (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
     style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), shown_,
                           foregroundRole());

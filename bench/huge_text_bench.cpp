@@ -74,14 +74,14 @@ int run_text(int argc, char** argv, qsizetype characters) {
     timer.start();
     QTest::keyClick(window.text_entry, Qt::Key_V, Qt::ControlModifier);
     draw_now(window);
-    const double paste_ms = timer.nsecsElapsed() / 1e6;
+    const double paste_ms = double(timer.nsecsElapsed()) / 1e6;
 
     QList<double> click_ms;
     for (int i = 0; i < clicks; ++i) {
         timer.start();
         QTest::mouseClick(window.mode_button, Qt::LeftButton);
         draw_now(window);
-        click_ms.append(timer.nsecsElapsed() / 1e6);
+        click_ms.append(double(timer.nsecsElapsed()) / 1e6);
         window.text_entry->setFocus();
         QCoreApplication::processEvents();
     }
@@ -91,7 +91,7 @@ int run_text(int argc, char** argv, qsizetype characters) {
         timer.start();
         QTest::keyClick(window.text_entry, char('a' + i));
         draw_now(window);
-        typed_ms.append(timer.nsecsElapsed() / 1e6);
+        typed_ms.append(double(timer.nsecsElapsed()) / 1e6);
     }
     const bool whole = window.text_label->text().size() == text.size() + typed_characters &&
                        window.text_entry->text().startsWith(text);
@@ -101,7 +101,8 @@ int run_text(int argc, char** argv, qsizetype characters) {
     const double cpu_before = cpu_seconds();
     timer.start();
     QTest::qWait(idle_ms);
-    const double idle_percent = 100 * (cpu_seconds() - cpu_before) / (timer.nsecsElapsed() / 1e9);
+    const double idle_percent =
+        100 * (cpu_seconds() - cpu_before) / (double(timer.nsecsElapsed()) / 1e9);
 
     std::printf("text %.1f %.1f %.1f %.1f %.1f %.1f\n", paste_ms, median(click_ms),
                 median(typed_ms), idle_percent, status_mb("VmHWM:"),

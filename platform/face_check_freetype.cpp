@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -76,7 +77,7 @@ public:
     }
 
     bool draws_cleanly(const QString& family, double pixel_size, QStringView text) {
-        const FT_F26Dot6 size = qMax(FT_F26Dot6(64), FT_F26Dot6(pixel_size * 64 + 0.5));
+        const FT_F26Dot6 size = qMax(FT_F26Dot6(64), FT_F26Dot6(std::lround(pixel_size * 64)));
         Verdicts& verdicts = verdicts_[family][size];
         QSet<char32_t> unchecked;
         for (const char32_t character : text.toUcs4()) {
