@@ -7,6 +7,7 @@
 #include "app/family_menu.h"
 #include "app/font_sizes.h"
 #include "app/key_release.h"
+#include "app/long_text_entry.h"
 #include "app/mode_handlers.h"
 #include "app/preview_handlers.h"
 #include "app/sample_label.h"
@@ -77,7 +78,7 @@ MainWindow::MainWindow(Platform platform_)
     font_size_select->setAccessibleName(QStringLiteral("Font size"));
     layout.place_in_column(font_size_select, control_margin);
 
-    text_entry = new QLineEdit(&root);
+    text_entry = new LongTextEntry(&root);
     text_entry->setObjectName(QStringLiteral("text_entry"));
     text_entry->setAccessibleName(QStringLiteral("Sample text"));
     // Qt's default limit of 32,767 characters would silently cut a long pasted text.
