@@ -2,6 +2,7 @@
 
 #include "app/bound_combo_box_accessible.h"
 #include "app/text_variable.h"
+#include "appearance/widget_colors.h"
 
 #include <QAbstractItemView>
 #include <QStylePainter>
@@ -88,6 +89,9 @@ void BoundComboBox::paintEvent(QPaintEvent*) {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    draw_down_arrow(
+        &painter, this,
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this));
     option.currentText =
         fontMetrics().elidedText(caption(), Qt::ElideRight, caption_area().width());
     option.currentIcon = {};

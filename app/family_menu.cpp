@@ -1,5 +1,6 @@
 #include "app/family_menu.h"
 
+#include "app/clean_face.h"
 #include "app/family_face.h"
 
 #include <QApplication>
@@ -19,7 +20,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyleOptionViewItem row(option);
-        if (const auto face = own_face(index.data().toString(), option.font))
+        const QString family = index.data().toString();
+        if (const auto face = own_face(family, option.font);
+            face && face_draws_cleanly(*face, family))
             row.font = *face;
         QStyledItemDelegate::paint(painter, row, index);
     }

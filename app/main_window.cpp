@@ -7,9 +7,12 @@
 #include "app/family_menu.h"
 #include "app/font_sizes.h"
 #include "app/key_release.h"
+#include "app/long_text_entry.h"
 #include "app/mode_handlers.h"
 #include "app/preview_handlers.h"
 #include "app/preview_tooltips.h"
+#include "app/sample_label.h"
+#include "app/still_cursor.h"
 #include "app/text_variable.h"
 #include "app/window_layout.h"
 #include "appearance/mode_colors.h"
@@ -76,15 +79,16 @@ MainWindow::MainWindow(Platform platform_)
     font_size_select->setAccessibleName(QStringLiteral("Font size"));
     layout.place_in_column(font_size_select, control_margin);
 
-    text_entry = new QLineEdit(&root);
+    text_entry = new LongTextEntry(&root);
     text_entry->setObjectName(QStringLiteral("text_entry"));
     text_entry->setAccessibleName(QStringLiteral("Sample text"));
     // Qt's default limit of 32,767 characters would silently cut a long pasted text.
     text_entry->setMaxLength(std::numeric_limits<int>::max());
+    keep_cursor_still_in_long_text(text_entry);
     layout.place_in_column(text_entry, control_margin);
     on_key_release(text_entry, [this] { update_text(*this); });
 
-    text_label = new QLabel(QStringLiteral("Sample Text"), &root);
+    text_label = new SampleLabel(QStringLiteral("Sample Text"), &root);
     text_label->setObjectName(QStringLiteral("text_label"));
     text_label->setTextFormat(Qt::PlainText);
     text_label->setAlignment(Qt::AlignCenter);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
@@ -56,11 +57,9 @@ QString style_sheet(const QWidget* widget) {
         return {};
     QString sheet = QStringLiteral("#%1 { %2}").arg(widget->objectName(), rules);
     if (background && qobject_cast<const QComboBox*>(widget)) {
-        // A flat arrow area; its arrow in black or white, whichever the text colour is near.
-        const bool light_text = text.value_or(Qt::black).lightness() > 127;
-        sheet += QStringLiteral(" #%1::drop-down { border: none; width: 18px; }"
-                                " #%1::down-arrow { image: url(:/appearance/arrow-down-%2.xpm); }")
-                     .arg(widget->objectName(), light_text ? "white" : "black");
+        // A flat arrow area, where the style then draws no arrow: draw_down_arrow() does.
+        sheet += QStringLiteral(" #%1::drop-down { border: none; width: 18px; }")
+                     .arg(widget->objectName());
     }
     return sheet;
 }
@@ -84,4 +83,21 @@ void set_colors(QWidget* widget, std::optional<QColor> background, std::optional
 
 void set_text_color(QWidget* widget, QColor text) {
     set_colors(widget, background_color(widget), text);
+}
+
+void draw_down_arrow(QPainter* painter, const QWidget* combo_box, const QRect& arrow_area) {
+    if (!background_color(combo_box))
+        return; // the style's own look, arrow included
+    // A 9 by 5 pixel triangle, black or white, whichever the text colour is near. Drawn here
+    // rather than named as an image in the style sheet, where every restyle would load the
+    // image anew and leave one more copy in Qt's pixmap cache.
+    const bool light_text = text_color(combo_box).value_or(Qt::black).lightness() > 127;
+    const QPoint top_left = arrow_area.center() - QPoint(4, 2);
+    const QPolygon triangle({top_left, top_left + QPoint(9, 0), top_left + QPoint(4, 5)});
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(light_text ? Qt::white : Qt::black);
+    painter->drawPolygon(triangle);
+    painter->restore();
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <optional>
 
+class QPainter;
+class QRect;
 class QWidget;
 
 // Paints a widget's own background and text in exact colours, with a style sheet that
@@ -18,3 +20,7 @@ void set_text_color(QWidget* widget, QColor text);
 // The colours set_colors() gave the widget, if any.
 std::optional<QColor> background_color(const QWidget* widget);
 std::optional<QColor> text_color(const QWidget* widget);
+
+// Draws the drop-down arrow of a combo box that set_colors() painted, in `arrow_area`;
+// nothing for one it did not paint, whose style draws its own.
+void draw_down_arrow(QPainter* painter, const QWidget* combo_box, const QRect& arrow_area);

@@ -4,9 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTYPARIUM_BENCH=ON
-cmake --build build-bench -j"$(nproc)" --target typarium_bench tooltip_bench
+cmake --build build-bench -j"$(nproc)" --target typarium_bench tooltip_bench huge_text_bench
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
     build-bench/bench/typarium_bench
 QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
     build-bench/bench/tooltip_bench
+QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+    build-bench/bench/huge_text_bench

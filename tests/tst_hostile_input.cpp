@@ -1,3 +1,5 @@
+#include "app/long_text_entry.h"
+#include "app/sample_label.h"
 #include "test_window.h"
 
 #include <QAccessible>
@@ -26,6 +28,7 @@ class TestHostileInput : public QObject {
 private slots:
     void pasted_text_reaches_the_sample_whole_data();
     void pasted_text_reaches_the_sample_whole();
+    void a_long_text_is_edited_and_copied_whole();
     void odd_family_names_are_shown_and_copied_as_they_are_data();
     void odd_family_names_are_shown_and_copied_as_they_are();
 };
@@ -50,10 +53,49 @@ void TestHostileInput::pasted_text_reaches_the_sample_whole() {
     QCOMPARE(w.text_entry->text().size(), text.size());
     QCOMPARE(w.text_entry->text(), text);
     QCOMPARE(w.text_label->text(), text);
+    // What is drawn is the text's beginning, at most 65,536 characters of it.
+    const QString shown = qobject_cast<SampleLabel*>(w.text_label)->shown_text();
+    QVERIFY(text.startsWith(shown));
+    QVERIFY(shown.size() <= 1 << 16);
     QCOMPARE(w.root.size(), QSize(600, 400));
     // The window goes on serving events.
     QTest::keyClick(&w.root, Qt::Key_Down);
     QCOMPARE(w.font_family->get(), "Arial");
+}
+
+void TestHostileInput::a_long_text_is_edited_and_copied_whole() {
+    const QString text = QStringLiteral("Typarium sample ").repeated(10'000); // 160,000 characters
+    TestWindow test({"Typarium Alpha"});
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    paste_into(w.text_entry, text);
+    auto* entry = qobject_cast<LongTextEntry*>(w.text_entry);
+    QVERIFY(entry);
+    QVERIFY(entry->drawn_in_part());
+    QVERIFY(!w.text_entry->grab().isNull());
+
+    QTest::keyClick(w.text_entry, Qt::Key_X);
+    QTest::keyClick(w.text_entry, Qt::Key_Home);
+    QTest::keyClick(w.text_entry, Qt::Key_Y);
+    QTest::keyClick(w.text_entry, Qt::Key_Backspace);
+    QTest::keyClick(w.text_entry, Qt::Key_Z);
+    const QString edited = "z" + text + "x";
+    QCOMPARE(w.text_entry->text(), edited);
+    QCOMPARE(w.text_label->text(), edited);
+    // A click in the entry leaves the cursor where it was.
+    QTest::mouseClick(w.text_entry, Qt::LeftButton, {}, w.text_entry->rect().center());
+    QCOMPARE(w.text_entry->cursorPosition(), 1);
+
+    QTest::keyClick(w.text_entry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.text_entry, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), edited);
+    QTest::keyClick(w.text_entry, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(w.text_entry->text(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), edited);
+    QVERIFY(!entry->drawn_in_part());
+    QTest::keyClick(w.text_entry, Qt::Key_Z, Qt::ControlModifier); // undo the cut
+    QCOMPARE(w.text_entry->text(), edited);
+    QCOMPARE(w.text_label->text(), edited);
 }
 
 void TestHostileInput::odd_family_names_are_shown_and_copied_as_they_are_data() {

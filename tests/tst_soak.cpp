@@ -30,6 +30,7 @@ class TestSoak : public QObject {
     Q_OBJECT
 private slots:
     void memory_settles_under_long_use();
+    void mode_switches_keep_memory_flat();
 };
 
 void TestSoak::memory_settles_under_long_use() {
@@ -65,6 +66,26 @@ void TestSoak::memory_settles_under_long_use() {
     QVERIFY(after_first > 0);
     QVERIFY2(after_all - after_first <= 5.0, "resident memory grew by more than 5 MB");
     QCOMPARE(picks, 1000);
+}
+
+void TestSoak::mode_switches_keep_memory_flat() {
+    MainWindow w(Platform{[] { return QStringList{}; }, [](QWidget*) { return std::nullopt; }});
+    w.root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.root));
+    const auto press = [&w](int times) {
+        for (int i = 0; i < times; ++i) {
+            QTest::mouseClick(w.mode_button, Qt::LeftButton);
+            QCoreApplication::processEvents(); // painted, drop-down arrows included
+        }
+    };
+    press(100);
+    const double after_first = resident_mb();
+    press(5000);
+    const double after_all = resident_mb();
+    qInfo("resident memory: %.1f MB after 100 mode switches, %.1f MB after 5,100", after_first,
+          after_all);
+    QVERIFY(after_first > 0);
+    QVERIFY2(after_all - after_first <= 1.0, "resident memory grew by more than 1 MB");
 }
 
 QTEST_MAIN(TestSoak)

@@ -7,13 +7,17 @@ OUTPUT_DIR/installed/  fonts the tests start with
 OUTPUT_DIR/late/       a font a test copies in while the program runs
 OUTPUT_DIR/literal/    families whose names Qt would read as more than a name
 OUTPUT_DIR/charsets/   a font that covers two Windows character sets
+OUTPUT_DIR/damaged/    a font with one damaged glyph, which FreeType fails to render
 OUTPUT_DIR/fonts.conf  lists OUTPUT_DIR/installed alone, with its cache next to it
+OUTPUT_DIR/damaged.conf  lists OUTPUT_DIR/installed and OUTPUT_DIR/damaged
 """
 import pathlib
+import struct
 import sys
 
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.ttLib import TTFont
 
 PRINTABLE_ASCII = [chr(c) for c in range(0x20, 0x7F)]
 LATIN_EXTRA = list("ÜüÏïØøÉéÅå")
@@ -37,14 +41,28 @@ def box_glyph(advance):
     return pen.glyph()
 
 
-def write_font(path, family, chars, advance, typographic_family=None, code_pages=None):
+def zigzag_glyph(points):
+    """One contour of `points` points whose x coordinates alternate 300 units apart, so every
+    x after the first is stored as a 16-bit delta."""
+    pen = TTGlyphPen(None)
+    pen.moveTo((50, 0))
+    for i in range(1, points):
+        pen.lineTo((50 + 300 * (i % 2), 10 * i))
+    pen.closePath()
+    return pen.glyph()
+
+
+def write_font(path, family, chars, advance, typographic_family=None, special_glyphs=None,
+               code_pages=None):
     """A font whose every glyph is a box in a cell `advance` units wide, so families differ in
-    width."""
+    width; `special_glyphs` maps characters to other glyphs."""
     order = [".notdef"] + [glyph_name(c) for c in chars]
     builder = FontBuilder(1000, isTTF=True)
     builder.setupGlyphOrder(order)
     builder.setupCharacterMap({ord(c): glyph_name(c) for c in chars})
     glyphs = {name: box_glyph(advance) for name in order}
+    for char, glyph in (special_glyphs or {}).items():
+        glyphs[glyph_name(char)] = glyph
     if " " in chars:
         glyphs["uni0020"] = TTGlyphPen(None).glyph()
     builder.setupGlyf(glyphs)
@@ -63,16 +81,63 @@ def write_font(path, family, chars, advance, typographic_family=None, code_pages
     builder.save(str(path))
 
 
+def damage_glyph(path, char):
+    """Overwrites, in the font file at `path`, every x coordinate of the glyph of `char` that is
+    stored as a 16-bit delta with +32767. The outline then spans more than a million units:
+    it loads, but FreeType's renderer fails on it (Raster_Overflow) at every size, which Qt
+    6.4 answers by copying from a null bitmap."""
+    font = TTFont(str(path))
+    glyph_index = font.getGlyphOrder().index(glyph_name(char))
+    start = font.reader.tables["glyf"].offset + font["loca"][glyph_index]
+    data = bytearray(pathlib.Path(path).read_bytes())
+    font.close()
+    contours = struct.unpack_from(">h", data, start)[0]
+    assert contours > 0, "a simple glyph"
+    at = start + 10
+    points = struct.unpack_from(">H", data, at + 2 * (contours - 1))[0] + 1
+    at += 2 * contours
+    at += 2 + struct.unpack_from(">H", data, at)[0]  # the instructions
+    flags = []
+    while len(flags) < points:
+        flag = data[at]
+        at += 1
+        repeat = 0
+        if flag & 0x08:
+            repeat = data[at]
+            at += 1
+        flags += [flag] * (repeat + 1)
+    damaged = 0
+    for flag in flags:
+        if flag & 0x02:  # a one-byte delta
+            at += 1
+        elif not flag & 0x10:  # a 16-bit delta
+            struct.pack_into(">h", data, at, 32767)
+            at += 2
+            damaged += 1
+    assert damaged > 0, "no 16-bit x delta to damage"
+    pathlib.Path(path).write_bytes(bytes(data))
+
+
+def fonts_conf(out, folders):
+    dirs = "".join(f"  <dir>{folder.resolve()}</dir>\n" for folder in folders)
+    return f"""<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+{dirs}  <cachedir>{(out / "cache").resolve()}</cachedir>
+  <config><rescan><int>0</int></rescan></config>
+</fontconfig>
+"""
+
+
 def main():
     out = pathlib.Path(sys.argv[1])
     installed = out / "installed"
     late = out / "late"
-    installed.mkdir(parents=True, exist_ok=True)
-    late.mkdir(parents=True, exist_ok=True)
     literal = out / "literal"
     charsets = out / "charsets"
-    literal.mkdir(parents=True, exist_ok=True)
-    charsets.mkdir(parents=True, exist_ok=True)
+    damaged = out / "damaged"
+    for folder in (installed, late, literal, charsets, damaged):
+        folder.mkdir(parents=True, exist_ok=True)
     latin = PRINTABLE_ASCII + LATIN_EXTRA
 
     write_font(installed / "sans.ttf", "Typarium Sans", latin, 550)
@@ -95,15 +160,13 @@ def main():
     # Code pages 1252 (Latin 1) and 1251 (Cyrillic): GDI reports one entry per character set.
     write_font(charsets / "two-charsets.ttf", "Typarium Two Charsets", latin + CYRILLIC, 600,
                code_pages=(1 << 0) | (1 << 2))
+    # Its "g" fails to render; its name has a "g", so the menu draws that glyph too.
+    write_font(damaged / "damaged.ttf", "Typarium Damaged", latin, 600,
+               special_glyphs={"g": zigzag_glyph(40)})
+    damage_glyph(damaged / "damaged.ttf", "g")
 
-    (out / "fonts.conf").write_text(f"""<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>{installed.resolve()}</dir>
-  <cachedir>{(out / "cache").resolve()}</cachedir>
-  <config><rescan><int>0</int></rescan></config>
-</fontconfig>
-""")
+    (out / "fonts.conf").write_text(fonts_conf(out, [installed]))
+    (out / "damaged.conf").write_text(fonts_conf(out, [installed, damaged]))
 
 
 if __name__ == "__main__":

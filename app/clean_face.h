@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QFont>
+#include <QStringView>
+
+// Whether the face Qt draws `font` in renders every character of `text` it has without
+// failing, at the size `font` has (see draws_cleanly() in platform/face_check.h). Qt 6.4
+// crashes on a glyph that fails to render, so a face that fails here is never drawn in.
+bool face_draws_cleanly(const QFont& font, QStringView text);
+
+// The application's interface font at the size of `font`: what is drawn instead of a face
+// that does not draw cleanly.
+QFont interface_font_like(const QFont& font);

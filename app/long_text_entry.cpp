@@ -1,0 +1,125 @@
+#include "app/long_text_entry.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
+
+namespace {
+
+constexpr qsizetype longest_text_laid_out = 50'000;
+// Characters drawn on either side of the cursor: more than the widest entry shows.
+constexpr qsizetype drawn_around_cursor = 400;
+constexpr int text_margin = 2; // as Qt's line edit leaves at its sides
+
+} // namespace
+
+LongTextEntry::LongTextEntry(QWidget* parent)
+    : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString& text) { follow_length(text.size()); });
+}
+
+void LongTextEntry::follow_length(qsizetype length) {
+    const bool long_text = length > longest_text_laid_out;
+    if (long_text == drawn_in_part_)
+        return;
+    drawn_in_part_ = long_text;
+    // NoEcho: Qt's line edit keeps the text and edits it, and lays out an empty line.
+    setEchoMode(long_text ? QLineEdit::NoEcho : QLineEdit::Normal);
+    update();
+}
+
+void LongTextEntry::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::Paste && !isReadOnly()) {
+        // Switch before the paste, so that Qt never lays out the long text once.
+        follow_length(text().size() - selectedText().size() +
+                      QGuiApplication::clipboard()->text().size());
+    }
+    if (drawn_in_part_ && (event == QKeySequence::Copy || event == QKeySequence::Cut)) {
+        // Qt copies nothing from an entry that does not echo its text.
+        if (hasSelectedText()) {
+            QGuiApplication::clipboard()->setText(selectedText());
+            if (event == QKeySequence::Cut && !isReadOnly())
+                del();
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void LongTextEntry::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (drawn_in_part_)
+        paint_part();
+}
+
+void LongTextEntry::paint_part() {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect area = style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                           .marginsRemoved(textMargins())
+                           .adjusted(text_margin, 0, -text_margin, 0);
+    QPainter painter(this);
+    painter.setClipRect(area);
+    // Over the empty line Qt drew, with its cursor at the start.
+    painter.fillRect(area, palette().brush(QPalette::Base));
+
+    const QString all = text();
+    const qsizetype cursor = cursorPosition();
+    const qsizetype start = qMax<qsizetype>(0, cursor - drawn_around_cursor);
+    const qsizetype end = qMin(all.size(), cursor + drawn_around_cursor);
+    const QString before = all.mid(start, cursor - start);
+    const QString part = before + all.mid(cursor, end - cursor);
+    const QFontMetricsF metrics(font());
+    const qreal before_width = metrics.horizontalAdvance(before);
+    // From the left edge when the text's start fits before the cursor; else the cursor near
+    // the right edge, as Qt's line edit scrolls a long line.
+    const qreal left = start == 0 && before_width < area.width()
+                           ? area.left()
+                           : area.right() - text_margin - before_width;
+    const qreal top = area.top() + (area.height() - metrics.height()) / 2;
+    const auto x_of = [&](qsizetype position) {
+        return left + metrics.horizontalAdvance(part.left(position - start));
+    };
+    if (hasSelectedText()) {
+        const qsizetype from = qBound(start, qsizetype(selectionStart()), end);
+        const qsizetype to = qBound(start, qsizetype(selectionEnd()), end);
+        painter.fillRect(QRectF(x_of(from), top, x_of(to) - x_of(from), metrics.height()),
+                         palette().brush(QPalette::Highlight));
+    }
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(QPointF(left, top + metrics.ascent()), part);
+    if (hasFocus())
+        painter.fillRect(QRectF(left + before_width, top, 1, metrics.height()),
+                         palette().brush(QPalette::Text));
+}
+
+// The mouse cannot place the cursor in a text Qt has not laid out: a click gives the focus.
+void LongTextEntry::mousePressEvent(QMouseEvent* event) {
+    if (!drawn_in_part_)
+        return QLineEdit::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void LongTextEntry::mouseMoveEvent(QMouseEvent* event) {
+    if (!drawn_in_part_)
+        return QLineEdit::mouseMoveEvent(event);
+    event->accept();
+}
+
+void LongTextEntry::mouseReleaseEvent(QMouseEvent* event) {
+    if (!drawn_in_part_)
+        return QLineEdit::mouseReleaseEvent(event);
+    event->accept();
+}
+
+void LongTextEntry::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!drawn_in_part_)
+        return QLineEdit::mouseDoubleClickEvent(event);
+    event->accept();
+}

@@ -1,0 +1,103 @@
+#include "app/sample_label.h"
+
+#include "app/clean_face.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+// Whatever the screen, a text is not measured beyond this many characters (a text of
+// zero-width characters never fills any width).
+constexpr qsizetype most_shown_characters = 1 << 16;
+constexpr qsizetype first_measured_characters = 256;
+constexpr int least_filled_width = 4096;
+
+// The beginning of `text` at least `width` pixels wide in `metrics`, measured in growing
+// pieces so that a long text costs no more than the piece that fills the width; the whole of
+// `text` when it is narrower. `cut` tells which.
+QString beginning_filling(const QString& text, const QFontMetrics& metrics, int width, bool& cut) {
+    for (qsizetype length = first_measured_characters; length < text.size(); length *= 4) {
+        qsizetype end = length;
+        if (text.at(end - 1).isHighSurrogate())
+            --end; // keep a surrogate pair whole
+        if (end >= most_shown_characters || metrics.horizontalAdvance(text.left(end)) >= width) {
+            cut = true;
+            return text.left(end);
+        }
+    }
+    cut = false;
+    return text;
+}
+
+bool same_data(const QString& a, const QString& b) {
+    return a.size() == b.size() && a.constData() == b.constData();
+}
+
+} // namespace
+
+SampleLabel::SampleLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent) {}
+
+QString SampleLabel::shown_text() const {
+    refresh();
+    return shown_;
+}
+
+QFont SampleLabel::drawn_font() const {
+    refresh();
+    return drawn_;
+}
+
+void SampleLabel::refresh() const {
+    const QString text = this->text();
+    if (valid_ && font() == seen_font_) {
+        // Typing at the end of a text already cut changes nothing that is shown.
+        if (same_data(text, seen_text_) || (cut_ && text.startsWith(shown_))) {
+            seen_text_ = text;
+            return;
+        }
+    }
+    seen_text_ = text;
+    seen_font_ = font();
+    valid_ = true;
+    const int width = qMax(least_filled_width, screen() ? screen()->virtualSize().width() : 0);
+    shown_ = beginning_filling(text, QFontMetrics(font()), width, cut_);
+    drawn_ = font();
+    if (!face_draws_cleanly(drawn_, shown_)) {
+        drawn_ = interface_font_like(font());
+        shown_ = beginning_filling(text, QFontMetrics(drawn_), width, cut_);
+    }
+}
+
+QSize SampleLabel::sizeHint() const {
+    refresh();
+    ensurePolished();
+    const QRect text_box = QFontMetrics(drawn_).boundingRect(
+        QRect(0, 0, 2000, 2000), Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop, shown_);
+    const QSize margins = size() - contentsRect().size();
+    return (text_box.size() + margins).expandedTo(minimumSize());
+}
+
+QSize SampleLabel::minimumSizeHint() const {
+    // As a label that does not wrap: its whole text.
+    return sizeHint();
+}
+
+void SampleLabel::paintEvent(QPaintEvent*) {
+    refresh();
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setFont(drawn_);
+    const Qt::LayoutDirection direction =
+        shown_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    // A cut text is shown from its beginning; centred, only its middle would be seen.
+    const Qt::Alignment alignment = cut_ ? (Qt::AlignLeft | Qt::AlignVCenter) : this->alignment();
+    const int flags =
+        int(QStyle::visualAlignment(direction, alignment)) | Qt::TextExpandTabs |
+        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), shown_,
+                          foregroundRole());
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Whether the installed fonts of `family` load and render the glyph of every character of
+// `text` they have, at `pixel_size` pixels per em, tried with the library the toolkit draws
+// with. A damaged font whose glyph fails to render can crash the toolkit when it draws that
+// glyph, so a family that fails here is not to be drawn in. Verdicts are remembered per
+// family, size and character: a text whose characters were all checked before costs a few
+// lookups. True where the system offers no such check, and for a family with no font files.
+bool draws_cleanly(const QString& family, double pixel_size, QStringView text);

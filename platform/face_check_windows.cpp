@@ -1,0 +1,7 @@
+#include "platform/face_check.h"
+
+// The toolkit draws with the system's own renderer on Windows, which handles damaged glyphs
+// itself.
+bool draws_cleanly(const QString&, double, QStringView) {
+    return true;
+}

@@ -1,0 +1,153 @@
+// A font whose "g" FreeType fails to render ("Typarium Damaged", from the fixture generator):
+// Qt 6.4 crashes drawing that glyph, so it must never be drawn in that face.
+
+#include "app/sample_label.h"
+#include "platform/face_check.h"
+#include "test_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString damaged = QStringLiteral("Typarium Damaged");
+
+// Width of what is drawn in `row` of the open menu: from the leftmost to the rightmost pixel
+// that differs from the row's background.
+int drawn_text_width(QAbstractItemView* menu, int row) {
+    const QRect area = menu->visualRect(menu->model()->index(row, 0));
+    const QImage image = menu->viewport()->grab(area).toImage();
+    const QRgb background = image.pixel(image.width() - 1, 0);
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    return right < 0 ? 0 : right - left + 1;
+}
+
+void type_into(QLineEdit* entry, const QString& text) {
+    entry->setFocus();
+    QTest::keyClicks(entry, text);
+}
+
+} // namespace
+
+class TestDamagedFonts : public QObject {
+    Q_OBJECT
+private slots:
+    void the_check_finds_the_glyph_that_fails_data();
+    void the_check_finds_the_glyph_that_fails();
+    void the_sample_avoids_the_face_where_it_fails_data();
+    void the_sample_avoids_the_face_where_it_fails();
+    void the_menu_draws_the_family_in_the_interface_font();
+};
+
+void TestDamagedFonts::the_check_finds_the_glyph_that_fails_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("pixel_size");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("clean");
+    for (const double size : {11.0, 33.0, 79.0}) {
+        const QByteArray at = " at " + QByteArray::number(size) + " px";
+        QTest::newRow("the damaged glyph" + at) << damaged << size << "g" << false;
+        QTest::newRow("a text with it" + at) << damaged << size << "Sample going" << false;
+        QTest::newRow("a text without it" + at) << damaged << size << "Sample Text" << true;
+        QTest::newRow("the same letter, a sound face" + at)
+            << "Typarium Alpha" << size << "going" << true;
+    }
+    QTest::newRow("a character the face lacks") << damaged << 33.0 << "\u4e2d" << true;
+    QTest::newRow("no text") << damaged << 33.0 << "" << true;
+}
+
+void TestDamagedFonts::the_check_finds_the_glyph_that_fails() {
+    QFETCH(QString, family);
+    QFETCH(double, pixel_size);
+    QFETCH(QString, text);
+    QFETCH(bool, clean);
+    QCOMPARE(draws_cleanly(family, pixel_size, text), clean);
+    // Asked again, the remembered verdict is the same.
+    QCOMPARE(draws_cleanly(family, pixel_size, text), clean);
+}
+
+void TestDamagedFonts::the_sample_avoids_the_face_where_it_fails_data() {
+    QTest::addColumn<int>("size_entry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("own_face");
+    for (const int size : {0, 17, 51}) { // 8, 25 and 59 points
+        const QByteArray at = " at entry " + QByteArray::number(size);
+        QTest::newRow("with the damaged letter" + at) << size << "going" << false;
+        QTest::newRow("without it" + at) << size << "Sample Text" << true;
+    }
+}
+
+void TestDamagedFonts::the_sample_avoids_the_face_where_it_fails() {
+    QFETCH(int, size_entry);
+    QFETCH(QString, text);
+    QFETCH(bool, own_face);
+    TestWindow test({"Typarium Alpha", damaged});
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    choose_entry(w.font_size_select, size_entry);
+    choose_entry(w.font_select, entry_of(w.font_select, damaged));
+    type_into(w.text_entry, text);
+    QCOMPARE(w.text_label->text(), text);
+
+    auto* sample = qobject_cast<SampleLabel*>(w.text_label);
+    QVERIFY(sample);
+    const QString drawn_family = QFontInfo(sample->drawn_font()).family();
+    if (own_face)
+        QCOMPARE(drawn_family, damaged);
+    else
+        QCOMPARE(drawn_family, QFontInfo(QApplication::font()).family());
+    QCOMPARE(sample->drawn_font().pointSize(), w.font_size->get().toInt());
+    // Drawn for real, twice: on screen and into an image.
+    w.text_label->repaint();
+    QVERIFY(!w.text_label->grab().isNull());
+    // The family is still the one chosen: named in the font, the caption and the copy.
+    QCOMPARE(w.text_label->font().family(), damaged);
+    QCOMPARE(w.font_select->caption(), damaged);
+    QTest::mouseClick(w.copy_font_button, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), damaged);
+}
+
+void TestDamagedFonts::the_menu_draws_the_family_in_the_interface_font() {
+    // An interface font unlike the damaged face.
+    QApplication::setFont(QFont("Typarium Beta", 11));
+    TestWindow test({"Typarium Alpha", damaged});
+    QVERIFY(test.show());
+    BoundComboBox* box = test.window.font_select;
+    box->showPopup();
+    QAbstractItemView* menu = box->view();
+    QTRY_VERIFY(menu->isVisible());
+    menu->setCurrentIndex({});
+    menu->viewport()->repaint();
+
+    QFont face = menu->font();
+    face.setFamilies({damaged});
+    QCOMPARE(QFontInfo(face).family(), damaged); // the face is there, and not used
+    const int in_interface_font = QFontMetrics(menu->font()).boundingRect(damaged).width();
+    const int in_own_face = QFontMetrics(face).boundingRect(damaged).width();
+    QVERIFY2(qAbs(in_own_face - in_interface_font) > 8, "fixture faces too alike to tell");
+    const int drawn = drawn_text_width(menu, entry_of(box, damaged));
+    QVERIFY2(
+        qAbs(drawn - in_interface_font) <= 3,
+        qPrintable(QStringLiteral("drew %1 px, expected %2").arg(drawn).arg(in_interface_font)));
+    // The sound face next to it is still drawn in its own face.
+    QFont alpha = menu->font();
+    alpha.setFamilies({"Typarium Alpha"});
+    const int alpha_width = QFontMetrics(alpha).boundingRect("Typarium Alpha").width();
+    QVERIFY(qAbs(drawn_text_width(menu, 0) - alpha_width) <= 3);
+}
+
+QTEST_MAIN(TestDamagedFonts)
+#include "tst_damaged_fonts.moc"
