@@ -1,48 +1,16 @@
 #include "platform/face_check.h"
 #include "platform/font_families.h"
 
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <cmath>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <memory>
 
 namespace {
-
-struct FontFile {
-    QByteArray path;
-    int index = 0; // face (and named instance) within the file
-};
-
-// The font files of every installed family, under each of its names, from the process's
-// fontconfig configuration (the one the toolkit reads); built once, as one listing of all
-// fonts costs about what looking up one family does.
-QHash<QString, QList<FontFile>> files_by_family() {
-    QHash<QString, QList<FontFile>> files;
-    FcPattern* all_fonts = FcPatternCreate();
-    FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, all_fonts, properties);
-    FcObjectSetDestroy(properties);
-    FcPatternDestroy(all_fonts);
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
-            continue;
-        int index = 0;
-        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
-        FcChar8* family = nullptr;
-        for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch;
-             ++n)
-            files[QString::fromUtf8(reinterpret_cast<const char*>(family))].append(
-                {QByteArray(reinterpret_cast<const char*>(path)), index});
-    }
-    if (fonts)
-        FcFontSetDestroy(fonts);
-    return files;
-}
 
 struct FaceDeleter {
     void operator()(FT_Face face) const { FT_Done_Face(face); }
@@ -94,9 +62,11 @@ public:
         if (!library_)
             return true;
         bool clean = true;
-        for (const FontFile& file : files_of(family)) {
+        // The files are those of the current listing, looked up once per listing.
+        for (const FontFile& file : font_files_of_family(family)) {
             FT_Face opened = nullptr;
-            if (FT_New_Face(library_, file.path.constData(), file.index, &opened) != 0)
+            if (FT_New_Face(library_, QFile::encodeName(file.path).constData(), file.face_index,
+                            &opened) != 0)
                 continue; // a file the toolkit cannot open either is never drawn
             const Face face(opened);
             if (FT_Set_Char_Size(face.get(), 0, size, 72, 72) != 0)
@@ -113,24 +83,7 @@ public:
     }
 
 private:
-    QList<FontFile> files_of(const QString& family) {
-        if (!indexed_) {
-            files_ = files_by_family();
-            indexed_ = true;
-        }
-        const auto known = files_.constFind(family);
-        if (known != files_.cend())
-            return *known;
-        // Installed since the index was built.
-        QList<FontFile> files;
-        for (const QString& path : font_files_of_family(family))
-            files.append({path.toUtf8(), 0});
-        return files;
-    }
-
     FT_Library library_ = nullptr;
-    bool indexed_ = false;
-    QHash<QString, QList<FontFile>> files_;
     QHash<QString, QHash<FT_F26Dot6, Verdicts>> verdicts_;
 };
 
