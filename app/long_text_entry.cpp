@@ -51,9 +51,11 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
 }
 
 void LongTextEntry::paintEvent(QPaintEvent* event) {
-    QLineEdit::paintEvent(event);
+    // Qt's own painting measures the whole text, whatever it shows.
     if (drawn_in_part_)
         paint_part();
+    else
+        QLineEdit::paintEvent(event);
 }
 
 void LongTextEntry::paint_part() {
@@ -64,9 +66,8 @@ void LongTextEntry::paint_part() {
                            .marginsRemoved(textMargins())
                            .adjusted(text_margin, 0, -text_margin, 0);
     QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     painter.setClipRect(area);
-    // Over the empty line Qt drew, with its cursor at the start.
-    painter.fillRect(area, palette().brush(QPalette::Base));
 
     const QString all = text();
     const qsizetype cursor = cursorPosition();
