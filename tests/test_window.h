@@ -7,6 +7,7 @@
 #include "app/text_variable.h"
 
 #include <QAbstractItemView>
+#include <QImage>
 #include <QTest>
 
 // The offscreen platform warns about every window feature it lacks (raise, keyboard grabs);
@@ -53,4 +54,23 @@ inline void choose_entry(BoundComboBox* box, int index) {
 
 inline int entry_of(BoundComboBox* box, const QString& text) {
     return box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+// Width of what is drawn in `row` of the open menu: from the leftmost to the rightmost pixel
+// that differs from the row's background.
+inline int drawn_text_width(QAbstractItemView* menu, int row) {
+    const QRect area = menu->visualRect(menu->model()->index(row, 0));
+    const QImage image = menu->viewport()->grab(area).toImage();
+    const QRgb background = image.pixel(image.width() - 1, 0);
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    return right < 0 ? 0 : right - left + 1;
 }

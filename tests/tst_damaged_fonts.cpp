@@ -16,25 +16,6 @@ namespace {
 
 const QString damaged = QStringLiteral("Typarium Damaged");
 
-// Width of what is drawn in `row` of the open menu: from the leftmost to the rightmost pixel
-// that differs from the row's background.
-int drawn_text_width(QAbstractItemView* menu, int row) {
-    const QRect area = menu->visualRect(menu->model()->index(row, 0));
-    const QImage image = menu->viewport()->grab(area).toImage();
-    const QRgb background = image.pixel(image.width() - 1, 0);
-    int left = image.width();
-    int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != background) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-            }
-        }
-    }
-    return right < 0 ? 0 : right - left + 1;
-}
-
 void type_into(QLineEdit* entry, const QString& text) {
     entry->setFocus();
     QTest::keyClicks(entry, text);
