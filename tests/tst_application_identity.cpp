@@ -3,6 +3,7 @@
 
 #include "app/application_setup.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -31,6 +32,7 @@ private slots:
     void window_icon_is_drawn_at_each_size_data();
     void window_icon_is_drawn_at_each_size();
     void desktop_entry_is_named_after_the_application();
+    void window_icon_names_no_font();
 };
 
 void TestApplicationIdentity::initTestCase() {
@@ -62,6 +64,18 @@ void TestApplicationIdentity::desktop_entry_is_named_after_the_application() {
     QCOMPARE(entry.value(QStringLiteral("Icon")).toString(), QGuiApplication::desktopFileName());
     QVERIFY(QFileInfo::exists(QStringLiteral(DATA_DIR "/icons/%1.svg")
                                   .arg(entry.value(QStringLiteral("Icon")).toString())));
+}
+
+// Text in the icon would make Qt look up its font family when the window is created, before
+// the first paint; with thousands of installed families and a family Qt lacks, that search
+// took seconds.
+void TestApplicationIdentity::window_icon_names_no_font() {
+    QFile icon(QStringLiteral(":/icons/org.typarium.Typarium.svg"));
+    QVERIFY(icon.open(QIODevice::ReadOnly));
+    const QByteArray svg = icon.readAll();
+    QVERIFY(svg.contains("<path"));
+    QVERIFY(!svg.contains("<text"));
+    QVERIFY(!svg.contains("font-family"));
 }
 
 QTEST_MAIN(TestApplicationIdentity)
