@@ -5,13 +5,16 @@
 #include "appearance/widget_colors.h"
 
 #include <QAbstractItemView>
+#include <QStringListModel>
 #include <QStylePainter>
 
 BoundComboBox::BoundComboBox(TextVariable* variable, const QStringList& entries,
                              std::function<void()> command, QWidget* parent)
     : QComboBox(parent)
     , variable_(variable) {
-    addItems(entries);
+    // A list model shares the entries' strings; the default model would build an item object
+    // for each entry (thousands of families).
+    setModel(new QStringListModel(entries, this));
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, [this, command = std::move(command)](int index) {
         variable_->set(itemText(index));

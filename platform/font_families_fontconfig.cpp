@@ -5,7 +5,9 @@
 #include <fontconfig/fontconfig.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -43,17 +45,6 @@ FcPattern* family_pattern(const QString& family) {
     return pattern;
 }
 
-// fontconfig matches family names ignoring case and spaces; this asks for the exact name
-// among the font's family names.
-bool has_family_exactly(FcPattern* font, const QByteArray& family) {
-    FcChar8* name = nullptr;
-    for (int k = 0; FcPatternGetString(font, FC_FAMILY, k, &name) == FcResultMatch; ++k) {
-        if (family == reinterpret_cast<const char*>(name))
-            return true;
-    }
-    return false;
-}
-
 struct WatchedPath {
     std::string path;
     long long modified;
@@ -67,7 +58,8 @@ struct WatchedPath {
 //
 // While nothing changed, the same configuration lists the same fonts in the same order, so
 // the answers given since the last load are given again: the family list (one shared copy,
-// however often it is handed out), and each family's files and closest installed family.
+// however often it is handed out), each family's closest installed family, and the fonts of
+// every family (indexed once per load).
 class FontconfigFonts {
 public:
     FontconfigFonts() = default;
@@ -89,28 +81,21 @@ public:
     QList<FontFile> files_of(const QString& family) {
         if (!up_to_date())
             return {};
-        const auto known = files_.constFind(family);
-        if (known != files_.constEnd())
-            return *known;
-        QList<FontFile> files;
-        FcPattern* pattern = family_pattern(family);
-        FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, nullptr);
-        FcFontSet* fonts = FcFontList(config_, pattern, properties);
-        FcObjectSetDestroy(properties);
-        FcPatternDestroy(pattern);
+        if (!fonts_indexed_)
+            index_fonts_by_family();
         const QByteArray name = family.toUtf8();
-        for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        const auto found = fonts_by_family_.find(std::string_view(name.constData(), name.size()));
+        if (found == fonts_by_family_.end())
+            return {};
+        QList<FontFile> files;
+        for (FcPattern* font : found->second) {
             FcChar8* file = nullptr;
             int index = 0;
-            if (has_family_exactly(fonts->fonts[i], name) &&
-                FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
-                FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
-                files.append({QString::fromUtf8(reinterpret_cast<const char*>(file)), index});
-            }
+            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            files.append({QString::fromUtf8(reinterpret_cast<const char*>(file)), index});
         }
-        if (fonts)
-            FcFontSetDestroy(fonts);
-        files_.insert(family, files);
         return files;
     }
 
@@ -137,6 +122,23 @@ public:
     }
 
 private:
+    // Every family name of every font the configuration holds, with its fonts: one pass over
+    // fontconfig's own font sets, copying nothing, where listing the fonts of one family
+    // would compare every font's names each time (milliseconds at 20,000 fonts).
+    void index_fonts_by_family() {
+        fonts_indexed_ = true;
+        for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
+            const FcFontSet* fonts = FcConfigGetFonts(config_, set);
+            for (int i = 0; fonts && i < fonts->nfont; ++i) {
+                FcChar8* name = nullptr;
+                for (int k = 0;
+                     FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k)
+                    fonts_by_family_[reinterpret_cast<const char*>(name)].push_back(
+                        fonts->fonts[i]);
+            }
+        }
+    }
+
     // Loads the configuration afresh when it changed; false when none can be loaded.
     bool up_to_date() {
         if (!config_ || changed_since_load())
@@ -168,7 +170,8 @@ private:
             FcConfigDestroy(config_);
         watched_.clear();
         families_.reset();
-        files_.clear();
+        fonts_by_family_.clear();
+        fonts_indexed_ = false;
         closest_.clear();
         // At first the configuration Qt has just loaded for its own font database, shared
         // rather than loaded a second time (for thousands of fonts that takes as long as
@@ -186,7 +189,9 @@ private:
     FcConfig* config_ = nullptr;
     std::vector<WatchedPath> watched_;
     std::optional<QStringList> families_;
-    QHash<QString, QList<FontFile>> files_;
+    // Keys and fonts point into the configuration's font sets, valid while it is loaded.
+    std::unordered_map<std::string_view, std::vector<FcPattern*>> fonts_by_family_;
+    bool fonts_indexed_ = false;
     QHash<QString, QString> closest_;
 };
 
