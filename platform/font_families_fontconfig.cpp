@@ -127,6 +127,8 @@ private:
     // would compare every font's names each time (milliseconds at 20,000 fonts).
     void index_fonts_by_family() {
         fonts_indexed_ = true;
+        const FcFontSet* installed = FcConfigGetFonts(config_, FcSetSystem);
+        fonts_by_family_.reserve(installed ? installed->nfont : 0);
         for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
             const FcFontSet* fonts = FcConfigGetFonts(config_, set);
             for (int i = 0; fonts && i < fonts->nfont; ++i) {
