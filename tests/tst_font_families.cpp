@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,9 @@ private slots:
     void sees_fonts_added_and_removed_a_moment_ago();
     void lists_nothing_without_fonts();
     void skips_a_corrupt_font_file();
+    void finds_the_files_of_a_family_data();
+    void finds_the_files_of_a_family();
+    void finds_the_files_of_a_family_installed_a_moment_ago();
 
 private:
     void install(const QString& fixture_file);
@@ -108,6 +112,44 @@ void TestFontFamilies::skips_a_corrupt_font_file() {
     truncated.write(whole.read(200));
     truncated.close();
     QCOMPARE(installed_families(), before);
+}
+
+void TestFontFamilies::finds_the_files_of_a_family_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("one font") << "Typarium Beta" << QStringList{"beta.ttf"};
+    // alpha-wide.ttf carries "Typarium Alpha" as its second family name.
+    QTest::newRow("a name two fonts carry")
+        << "Typarium Alpha" << QStringList{"alpha-wide.ttf", "alpha.ttf"};
+    QTest::newRow("a font's other name") << "Typarium Alpha Wide" << QStringList{"alpha-wide.ttf"};
+    QTest::newRow("non-ASCII name")
+        << QString::fromUtf8("Typarium Ünïcødé") << QStringList{"unicode.ttf"};
+    // fontconfig itself matches names ignoring case and spaces; a family name is exact.
+    QTest::newRow("another case") << "typarium beta" << QStringList{};
+    QTest::newRow("without spaces") << "TypariumBeta" << QStringList{};
+    QTest::newRow("not installed") << "Typarium Late" << QStringList{};
+}
+
+void TestFontFamilies::finds_the_files_of_a_family() {
+    QFETCH(QString, family);
+    QFETCH(QStringList, files);
+    QStringList found;
+    for (const FontFile& file : font_files_of_family(family)) {
+        QCOMPARE(file.face_index, 0);
+        found.append(QFileInfo(file.path).fileName());
+    }
+    found.sort();
+    QCOMPARE(found, files);
+}
+
+void TestFontFamilies::finds_the_files_of_a_family_installed_a_moment_ago() {
+    QCOMPARE(font_files_of_family("Typarium Gamma").size(), 1);
+    install(FIXTURE_FONTS "/late/late.ttf");
+    uninstall("gamma.ttf");
+    const QList<FontFile> late = font_files_of_family("Typarium Late");
+    QCOMPARE(late.size(), 1);
+    QCOMPARE(late.first().path, fonts_ + "/late.ttf");
+    QVERIFY(font_files_of_family("Typarium Gamma").isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestFontFamilies)
