@@ -117,11 +117,12 @@ int run_floor(int argc, char** argv) {
     return app.exec();
 }
 
-// Child: prints "steps <median> <p99> <draw median> <listing median> <back median>" in
-// milliseconds: a Down press until the sample has been repainted; for comparison, drawing the
-// sample in a family not drawn before without any stepping (Qt's own cost of a face it has
-// not loaded yet), and listing every font through fontconfig afresh (what each press cost
-// while the listing was not reused); and an Up press back to a family drawn before.
+// Child: prints "steps <median> <p99> <draw median> <listing median> <back median> <Qt load
+// median>" in milliseconds: a Down press until the sample has been repainted; for comparison,
+// drawing the sample in a family not drawn before without any stepping, and listing every font
+// through fontconfig afresh (what each press cost while the listing was not reused); an Up
+// press back to a family drawn before; and Qt alone loading the face of a family not drawn
+// before, the floor under any step to such a family.
 int run_steps(int argc, char** argv) {
     QApplication app(argc, argv);
     prepare_application();
@@ -129,7 +130,7 @@ int run_steps(int argc, char** argv) {
     show_and_wait(window.root);
     const QStringList families = window.platform.installed_families();
     if (families.size() < 2 * steps + 2) {
-        std::printf("steps - - - - -\n");
+        std::printf("steps - - - - - -\n");
         return 0;
     }
     window.font_family->set(families.first());
@@ -159,6 +160,15 @@ int run_steps(int argc, char** argv) {
         window.text_label->repaint();
         back_ms.append(elapsed_ms(timer));
     }
+    // Last, as the faces it loads could push those drawn before out of Qt's cache.
+    QList<double> qt_load_ms;
+    for (int i = 0; i < steps; ++i) {
+        QFont unseen = window.text_label->font();
+        unseen.setFamilies({families.at(families.size() / 2 + i)});
+        timer.start();
+        (void)QFontInfo(unseen).family();
+        qt_load_ms.append(elapsed_ms(timer));
+    }
     QList<double> listing_ms;
     for (int i = 0; i < 10; ++i) {
         timer.start();
@@ -167,9 +177,9 @@ int run_steps(int argc, char** argv) {
         if (listed.size() != families.size())
             return 1;
     }
-    std::printf("steps %.2f %.2f %.2f %.2f %.2f\n", percentile(step_ms, 0.5),
+    std::printf("steps %.2f %.2f %.2f %.2f %.2f %.2f\n", percentile(step_ms, 0.5),
                 percentile(step_ms, 0.99), percentile(draw_ms, 0.5), percentile(listing_ms, 0.5),
-                percentile(back_ms, 0.5));
+                percentile(back_ms, 0.5), percentile(qt_load_ms, 0.5));
     return 0;
 }
 
@@ -419,12 +429,13 @@ int run_all(int argc, char** argv) {
     }
     out << "families | start-up ms | Qt floor ms | start-up / floor | start-up / at 0 |"
            " peak MB (KB/family over 0) | step median ms | step p99 ms | step / at 500 |"
-           " new family drawn ms | fresh listing ms | step back to a drawn family ms | 200 "
+           " new family drawn ms | Qt's own load of a new face ms | fresh listing ms |"
+           " step back to a drawn family ms | 200 "
            "presses: drawn after last ms | menu "
            "shown ms |"
            " menu rows drawn ms\n";
     out << "---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
-           " ---: | ---: | ---:\n";
+           " ---: | ---: | ---: | ---:\n";
     for (const Row& row : rows) {
         out << row.families << " | " << QString::number(row.startup_ms, 'f', 0) << " | "
             << QString::number(row.floor_ms, 'f', 0) << " | " << ratio(row.startup_ms, row.floor_ms)
@@ -436,8 +447,8 @@ int run_all(int argc, char** argv) {
             << ") | " << row.step.value(1) << " | " << row.step.value(2) << " | "
             << (row.step.value(1) == "-" ? QStringLiteral("-")
                                          : ratio(row.step.value(1).toDouble(), step_at_500))
-            << " | " << row.step.value(3) << " | " << row.step.value(4) << " | "
-            << row.step.value(5) << " | " << row.burst.value(1)
+            << " | " << row.step.value(3) << " | " << row.step.value(6) << " | "
+            << row.step.value(4) << " | " << row.step.value(5) << " | " << row.burst.value(1)
             << (row.burst.value(2).toDouble() == 1 || row.burst.value(2) == "-"
                     ? QString()
                     : QStringLiteral(" (caption and sample disagree)"))
