@@ -31,5 +31,5 @@ void change_font_with_arrows(MainWindow& window, Qt::Key key) {
 }
 
 void update_text(MainWindow& window) {
-    window.text_label->setText(window.text_entry->text());
+    window.text_label->copy_text(window.text_entry->text());
 }
