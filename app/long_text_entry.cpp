@@ -48,6 +48,11 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
         // Switch before the paste, so that Qt never lays out the long text once.
         follow_length(text().size() - selectionLength() + pasted.size());
     }
+    if (drawn_in_part_ && (event == QKeySequence::Undo || event == QKeySequence::Redo)) {
+        // Qt's undo empties an entry that does not echo its text.
+        event->accept();
+        return;
+    }
     if (drawn_in_part_ && (event == QKeySequence::Copy || event == QKeySequence::Cut)) {
         // Qt copies nothing from an entry that does not echo its text.
         if (hasSelectedText()) {
@@ -94,13 +99,17 @@ void LongTextEntry::put_in_one_step(const QString& pasted) {
 }
 
 void LongTextEntry::contextMenuEvent(QContextMenuEvent* event) {
-    // As Qt's line edit, but with a paste that takes a long text in one step.
+    // As Qt's line edit, but with a paste that takes a long text in one step, and no undo in
+    // a long text. Qt names its actions with its own translations of these texts.
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto* paste_action = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(paste_action, &QAction::triggered, nullptr, nullptr);
-        connect(paste_action, &QAction::triggered, this,
-                [this] { paste_clipboard(); });
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { paste_clipboard(); });
+        } else if (drawn_in_part_ && action->text().startsWith(QLineEdit::tr("&Undo"))) {
+            action->setEnabled(false);
+        }
     }
     menu->popup(event->globalPos());
 }

@@ -12,7 +12,8 @@
 // character (hundreds of megabytes for a pasted ten). A paste of more than 50,000 characters
 // (by keyboard, context menu or middle button) therefore replaces the text in one step that
 // Qt records nothing for: it cannot be undone, and it clears what could be undone before it.
-// Edits after it are undone and redone as usual, back to the paste.
+// In a long text Undo and Redo do nothing: Qt's undo would empty an entry that does not echo
+// its text.
 class LongTextEntry : public QLineEdit {
     Q_OBJECT
 public:

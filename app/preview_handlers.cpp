@@ -3,9 +3,9 @@
 #include "app/drawable_family.h"
 #include "app/family_stepping.h"
 #include "app/main_window.h"
+#include "app/sample_label.h"
 #include "app/text_variable.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 void update_font(MainWindow& window) {
