@@ -13,6 +13,8 @@ constexpr qsizetype longest_text_laid_out = 50'000;
 // Characters drawn on either side of the cursor: more than the widest entry shows.
 constexpr qsizetype drawn_around_cursor = 400;
 constexpr int text_margin = 2; // as Qt's line edit leaves at its sides
+// A long pasted text gets room for a quarter more: memory that costs nothing until typed on.
+constexpr qsizetype room_divisor = 4;
 
 } // namespace
 
@@ -82,14 +84,14 @@ void LongTextEntry::put_in_one_step(const QString& pasted) {
     QString whole;
     {
         const QString old = text();
-        if (start == 0 && replaced == old.size()) {
-            whole = pasted; // shares the clipboard's text rather than copying it
-        } else {
-            whole.reserve(old.size() - replaced + pasted.size());
-            whole.append(QStringView(old).first(start))
-                .append(pasted)
-                .append(QStringView(old).sliced(start + replaced));
-        }
+        const qsizetype length = old.size() - replaced + pasted.size();
+        // The entry's own copy, with room to type on: typed characters then go in place
+        // instead of copying the whole text into fresh memory, as a text still shared with
+        // the clipboard would be.
+        whole.reserve(length + length / room_divisor);
+        whole.append(QStringView(old).first(start))
+            .append(QStringView(pasted))
+            .append(QStringView(old).sliced(start + replaced));
     }
     follow_length(whole.size());
     // setText records no undo step and forgets the earlier ones, which undo could not reach

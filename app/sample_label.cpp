@@ -17,6 +17,7 @@ constexpr qsizetype first_measured_characters = 256;
 constexpr int least_filled_width = 4096;
 // Shorter texts are shared with the caller, as QLabel does: copying them costs little.
 constexpr qsizetype shortest_copied_text = 50'000;
+constexpr qsizetype room_divisor = 4; // room for a quarter more
 
 // The beginning of `text` at least `width` pixels wide in `metrics`, measured in growing
 // pieces so that a long text costs no more than the piece that fills the width; the whole of
@@ -47,15 +48,14 @@ void SampleLabel::copy_text(const QString& text) {
     }
     QString own = this->text();
     setText(QString()); // the label lets go of its text, which may leave `own` unshared
-    if (own.isDetached() && own.capacity() >= text.size()) {
-        own.resize(text.size()); // in place: no new memory
-        std::copy(text.cbegin(), text.cend(), own.begin());
-    } else {
-        // Still shared elsewhere, or too small: sharing `text` costs no more than copying it
-        // into new memory now, and once the caller has edited its text, the next call finds
-        // this one unshared.
-        own = text;
+    if (!own.isDetached() || own.capacity() < text.size()) {
+        // Memory of its own, with room for the text to grow by typing; untouched, the room
+        // costs nothing.
+        own = QString();
+        own.reserve(text.size() + text.size() / room_divisor);
     }
+    own.resize(text.size()); // in place
+    std::copy(text.cbegin(), text.cend(), own.begin());
     setText(own);
 }
 
