@@ -4,7 +4,7 @@
 
 // The sample entry. Qt's line edit lays out its whole line at every change, font change and
 // paint, which takes seconds for a pasted megabyte. Above 50,000 characters this entry keeps
-// editing the whole text as usual (keys, undo, copy and paste) but has Qt lay out nothing
+// editing the whole text as usual (keys, copy and paste) but has Qt lay out nothing
 // and draws itself only the characters around the cursor that fit its width. A mouse click
 // then gives it the focus without moving the cursor.
 //
