@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
@@ -12,6 +13,8 @@ constexpr qsizetype longest_text_laid_out = 50'000;
 // Characters drawn on either side of the cursor: more than the widest entry shows.
 constexpr qsizetype drawn_around_cursor = 400;
 constexpr int text_margin = 2; // as Qt's line edit leaves at its sides
+// A long pasted text gets room for a quarter more: memory that costs nothing until typed on.
+constexpr qsizetype room_divisor = 4;
 
 } // namespace
 
@@ -33,9 +36,24 @@ void LongTextEntry::follow_length(qsizetype length) {
 
 void LongTextEntry::keyPressEvent(QKeyEvent* event) {
     if (event == QKeySequence::Paste && !isReadOnly()) {
+        // Ctrl+Shift+Insert pastes the selection where there is one, as in Qt's line edit.
+        const bool selection = event->key() == Qt::Key_Insert &&
+                               event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                               QGuiApplication::clipboard()->supportsSelection();
+        const QString pasted = QGuiApplication::clipboard()->text(
+            selection ? QClipboard::Selection : QClipboard::Clipboard);
+        if (pasted.size() > longest_text_laid_out) {
+            put_in_one_step(pasted);
+            event->accept();
+            return;
+        }
         // Switch before the paste, so that Qt never lays out the long text once.
-        follow_length(text().size() - selectedText().size() +
-                      QGuiApplication::clipboard()->text().size());
+        follow_length(text().size() - selectionLength() + pasted.size());
+    }
+    if (drawn_in_part_ && (event == QKeySequence::Undo || event == QKeySequence::Redo)) {
+        // Qt's undo empties an entry that does not echo its text.
+        event->accept();
+        return;
     }
     if (drawn_in_part_ && (event == QKeySequence::Copy || event == QKeySequence::Cut)) {
         // Qt copies nothing from an entry that does not echo its text.
@@ -48,6 +66,54 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void LongTextEntry::paste_clipboard() {
+    if (isReadOnly())
+        return;
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (pasted.size() > longest_text_laid_out)
+        return put_in_one_step(pasted);
+    follow_length(text().size() - selectionLength() + pasted.size());
+    paste();
+}
+
+void LongTextEntry::put_in_one_step(const QString& pasted) {
+    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype replaced = hasSelectedText() ? selectionLength() : 0;
+    QString whole;
+    {
+        const QString old = text();
+        const qsizetype length = old.size() - replaced + pasted.size();
+        // The entry's own copy, with room to type on: typed characters then go in place
+        // instead of copying the whole text into fresh memory, as a text still shared with
+        // the clipboard would be.
+        whole.reserve(length + length / room_divisor);
+        whole.append(QStringView(old).first(start))
+            .append(QStringView(pasted))
+            .append(QStringView(old).sliced(start + replaced));
+    }
+    follow_length(whole.size());
+    // setText records no undo step and forgets the earlier ones, which undo could not reach
+    // past the paste.
+    setText(whole);
+    setCursorPosition(int(start + pasted.size()));
+}
+
+void LongTextEntry::contextMenuEvent(QContextMenuEvent* event) {
+    // As Qt's line edit, but with a paste that takes a long text in one step, and no undo in
+    // a long text. Qt names its actions with its own translations of these texts.
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { paste_clipboard(); });
+        } else if (drawn_in_part_ && action->text().startsWith(QLineEdit::tr("&Undo"))) {
+            action->setEnabled(false);
+        }
+    }
+    menu->popup(event->globalPos());
 }
 
 void LongTextEntry::paintEvent(QPaintEvent* event) {
@@ -114,9 +180,23 @@ void LongTextEntry::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void LongTextEntry::mouseReleaseEvent(QMouseEvent* event) {
-    if (!drawn_in_part_)
-        return QLineEdit::mouseReleaseEvent(event);
-    event->accept();
+    if (drawn_in_part_) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        !isReadOnly()) {
+        // Qt's middle-button paste: the selection goes in at the clicked place.
+        const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        if (pasted.size() > longest_text_laid_out) {
+            deselect();
+            put_in_one_step(pasted);
+            event->accept();
+            return;
+        }
+        follow_length(text().size() + pasted.size());
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void LongTextEntry::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -4,9 +4,16 @@
 
 // The sample entry. Qt's line edit lays out its whole line at every change, font change and
 // paint, which takes seconds for a pasted megabyte. Above 50,000 characters this entry keeps
-// editing the whole text as usual (keys, undo, copy and paste) but has Qt lay out nothing
+// editing the whole text as usual (keys, copy and paste) but has Qt lay out nothing
 // and draws itself only the characters around the cursor that fit its width. A mouse click
 // then gives it the focus without moving the cursor.
+//
+// Qt's line edit records one undo step per pasted character, which costs some twenty bytes a
+// character (hundreds of megabytes for a pasted ten). A paste of more than 50,000 characters
+// (by keyboard, context menu or middle button) therefore replaces the text in one step that
+// Qt records nothing for: it cannot be undone, and it clears what could be undone before it.
+// In a long text Undo and Redo do nothing: Qt's undo would empty an entry that does not echo
+// its text.
 class LongTextEntry : public QLineEdit {
     Q_OBJECT
 public:
@@ -22,9 +29,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void follow_length(qsizetype length);
+    // Pastes the clipboard's text as Qt does, a long text in one step.
+    void paste_clipboard();
+    // Puts `pasted` in place of the selection, or at the cursor, with no undo step, and leaves
+    // the cursor after it.
+    void put_in_one_step(const QString& pasted);
     void paint_part();
 
     bool drawn_in_part_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sample_label.h"
 #include "colour_codes/color_picker.h"
 #include "platform/font_families.h"
 
@@ -35,7 +36,7 @@ public:
     TextVariable* font_size = nullptr;
     BoundComboBox* font_size_select = nullptr;
     QLineEdit* text_entry = nullptr;
-    QLabel* text_label = nullptr;
+    SampleLabel* text_label = nullptr;
     QPushButton* color_button = nullptr;
     QPushButton* copy_font_button = nullptr;
     TextVariable* color_rgb = nullptr;

@@ -3,9 +3,9 @@
 #include "app/drawable_family.h"
 #include "app/family_stepping.h"
 #include "app/main_window.h"
+#include "app/sample_label.h"
 #include "app/text_variable.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 void update_font(MainWindow& window) {
@@ -31,5 +31,5 @@ void change_font_with_arrows(MainWindow& window, Qt::Key key) {
 }
 
 void update_text(MainWindow& window) {
-    window.text_label->setText(window.text_entry->text());
+    window.text_label->copy_text(window.text_entry->text());
 }

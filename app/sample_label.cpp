@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +15,9 @@ namespace {
 constexpr qsizetype most_shown_characters = 1 << 16;
 constexpr qsizetype first_measured_characters = 256;
 constexpr int least_filled_width = 4096;
+// Shorter texts are shared with the caller, as QLabel does: copying them costs little.
+constexpr qsizetype shortest_copied_text = 50'000;
+constexpr qsizetype room_divisor = 4; // room for a quarter more
 
 // The beginning of `text` at least `width` pixels wide in `metrics`, measured in growing
 // pieces so that a long text costs no more than the piece that fills the width; the whole of
@@ -32,14 +36,28 @@ QString beginning_filling(const QString& text, const QFontMetrics& metrics, int 
     return text;
 }
 
-bool same_data(const QString& a, const QString& b) {
-    return a.size() == b.size() && a.constData() == b.constData();
-}
-
 } // namespace
 
 SampleLabel::SampleLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent) {}
+
+void SampleLabel::copy_text(const QString& text) {
+    if (text.size() <= shortest_copied_text || text == this->text()) {
+        setText(text);
+        return;
+    }
+    QString own = this->text();
+    setText(QString()); // the label lets go of its text, which may leave `own` unshared
+    if (!own.isDetached() || own.capacity() < text.size()) {
+        // Memory of its own, with room for the text to grow by typing; untouched, the room
+        // costs nothing.
+        own = QString();
+        own.reserve(text.size() + text.size() / room_divisor);
+    }
+    own.resize(text.size()); // in place
+    std::copy(text.cbegin(), text.cend(), own.begin());
+    setText(own);
+}
 
 QString SampleLabel::shown_text() const {
     refresh();
@@ -53,14 +71,12 @@ QFont SampleLabel::drawn_font() const {
 
 void SampleLabel::refresh() const {
     const QString text = this->text();
-    if (valid_ && font() == seen_font_) {
-        // Typing at the end of a text already cut changes nothing that is shown.
-        if (same_data(text, seen_text_) || (cut_ && text.startsWith(shown_))) {
-            seen_text_ = text;
-            return;
-        }
-    }
-    seen_text_ = text;
+    // Typing after the beginning of a text already cut changes nothing that is shown. A text
+    // not cut is shown whole. Either way no copy of a long text is kept here, where it would
+    // outlive the label's own once the label is given another.
+    if (valid_ && font() == seen_font_ &&
+        (cut_ ? text.size() > shown_.size() && text.startsWith(shown_) : text == shown_))
+        return;
     seen_font_ = font();
     valid_ = true;
     const int width = qMax(least_filled_width, screen() ? screen()->virtualSize().width() : 0);

@@ -15,6 +15,13 @@ class SampleLabel : public QLabel {
 public:
     SampleLabel(const QString& text, QWidget* parent);
 
+    // Makes `text` the label's text as setText does; a long text, though, is copied into
+    // memory the label keeps from one text to the next instead of being shared. The caller's
+    // text then stays its own, and editing it (one typed character) changes it in place;
+    // shared, the edit would copy it whole into fresh memory, which the system supplies page
+    // by page at many times the cost of the copy itself.
+    void copy_text(const QString& text);
+
     // What is laid out and drawn: text(), or the beginning of it that fills the screen.
     QString shown_text() const;
     // What the shown text is drawn in.
@@ -29,8 +36,7 @@ protected:
 private:
     void refresh() const;
 
-    // What refresh() last saw and made of it.
-    mutable QString seen_text_;
+    // What refresh() last saw and made of it: shown_ stands for the text seen.
     mutable QFont seen_font_;
     mutable bool valid_ = false;
     mutable QString shown_;

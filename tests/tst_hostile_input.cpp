@@ -5,9 +5,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +18,25 @@ void paste_into(QLineEdit* entry, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     entry->setFocus();
     QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Pastes through the entry's context menu, as a user choosing "Paste" there.
+bool paste_from_menu(QLineEdit* entry) {
+    const QPoint inside = entry->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, entry->mapToGlobal(inside));
+    QApplication::sendEvent(entry, &event);
+    auto* menu = entry->findChild<QMenu*>();
+    if (!menu)
+        return false;
+    const QList<QAction*> actions = menu->actions();
+    const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->text().startsWith(QLineEdit::tr("&Paste"));
+    });
+    if (paste == actions.end() || !(*paste)->isEnabled())
+        return false;
+    (*paste)->trigger();
+    menu->close();
+    return true;
 }
 
 QString long_family_name() {
@@ -29,6 +51,8 @@ private slots:
     void pasted_text_reaches_the_sample_whole_data();
     void pasted_text_reaches_the_sample_whole();
     void a_long_text_is_edited_and_copied_whole();
+    void a_long_paste_is_one_step_and_undo_leaves_a_long_text_alone_data();
+    void a_long_paste_is_one_step_and_undo_leaves_a_long_text_alone();
     void odd_family_names_are_shown_and_copied_as_they_are_data();
     void odd_family_names_are_shown_and_copied_as_they_are();
 };
@@ -79,9 +103,15 @@ void TestHostileInput::a_long_text_is_edited_and_copied_whole() {
     QTest::keyClick(w.text_entry, Qt::Key_Y);
     QTest::keyClick(w.text_entry, Qt::Key_Backspace);
     QTest::keyClick(w.text_entry, Qt::Key_Z);
-    const QString edited = "z" + text + "x";
+    // The sample shows the text's new beginning.
+    QVERIFY(w.text_label->shown_text().startsWith(QStringLiteral("zTyparium")));
+    // Shorter by one word, the text is still long.
+    w.text_entry->setSelection(1, 9);
+    QTest::keyClick(w.text_entry, Qt::Key_Delete);
+    const QString edited = "z" + text.mid(9) + "x";
     QCOMPARE(w.text_entry->text(), edited);
     QCOMPARE(w.text_label->text(), edited);
+    QVERIFY(w.text_label->shown_text().startsWith(QStringLiteral("zsample Typarium")));
     // A click in the entry leaves the cursor where it was.
     QTest::mouseClick(w.text_entry, Qt::LeftButton, {}, w.text_entry->rect().center());
     QCOMPARE(w.text_entry->cursorPosition(), 1);
@@ -96,6 +126,67 @@ void TestHostileInput::a_long_text_is_edited_and_copied_whole() {
     QTest::keyClick(w.text_entry, Qt::Key_Z, Qt::ControlModifier); // undo the cut
     QCOMPARE(w.text_entry->text(), edited);
     QCOMPARE(w.text_label->text(), edited);
+}
+
+void TestHostileInput::a_long_paste_is_one_step_and_undo_leaves_a_long_text_alone_data() {
+    QTest::addColumn<bool>("from_menu");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("selection_start");
+    QTest::addColumn<int>("selection_length");
+    QTest::newRow("keys, empty entry") << false << QString() << 0 << 0;
+    QTest::newRow("keys, at the cursor") << false << "abcdef" << 3 << 0;
+    QTest::newRow("keys, over a selection") << false << "abcdef" << 2 << 2;
+    QTest::newRow("keys, over all") << false << "abcdef" << 0 << 6;
+    QTest::newRow("menu, empty entry") << true << QString() << 0 << 0;
+    QTest::newRow("menu, over a selection") << true << "abcdef" << 2 << 2;
+}
+
+void TestHostileInput::a_long_paste_is_one_step_and_undo_leaves_a_long_text_alone() {
+    QFETCH(bool, from_menu);
+    QFETCH(QString, before);
+    QFETCH(int, selection_start);
+    QFETCH(int, selection_length);
+    const QString pasted = QStringLiteral("Typarium sample ").repeated(4'000); // 64,000 characters
+    TestWindow test({"Typarium Alpha"});
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    QLineEdit* entry = w.text_entry;
+    entry->setFocus();
+    QTest::keyClicks(entry, before);
+    entry->setCursorPosition(selection_start);
+    if (selection_length > 0)
+        entry->setSelection(selection_start, selection_length);
+    QGuiApplication::clipboard()->setText(pasted);
+    if (from_menu)
+        QVERIFY(paste_from_menu(entry));
+    else
+        QTest::keySequence(entry, QKeySequence::Paste);
+    const QString whole =
+        before.left(selection_start) + pasted + before.mid(selection_start + selection_length);
+    QCOMPARE(entry->text(), whole);
+    QCOMPARE(entry->cursorPosition(), selection_start + pasted.size());
+    QVERIFY(!entry->hasSelectedText());
+    QVERIFY(qobject_cast<LongTextEntry*>(entry)->drawn_in_part());
+    // One step, with nothing recorded to undo: neither the paste nor what came before it.
+    QVERIFY(!entry->isUndoAvailable());
+
+    QTest::keyClicks(entry, "xy");
+    QString typed = whole;
+    typed.insert(selection_start + pasted.size(), QStringLiteral("xy"));
+    QCOMPARE(entry->text(), typed);
+    QCOMPARE(w.text_label->text(), typed);
+    // Qt's own undo would empty the entry here.
+    QTest::keySequence(entry, QKeySequence::Undo);
+    QTest::keySequence(entry, QKeySequence::Redo);
+    QCOMPARE(entry->text(), typed);
+    QCOMPARE(w.text_label->text(), typed);
+    // Once the text is short again, undo works as ever.
+    QTest::keySequence(entry, QKeySequence::SelectAll);
+    QTest::keySequence(entry, QKeySequence::Cut);
+    QCOMPARE(entry->text(), QString());
+    QTest::keySequence(entry, QKeySequence::Undo);
+    QCOMPARE(entry->text(), typed);
+    QCOMPARE(w.text_label->text(), typed);
 }
 
 void TestHostileInput::odd_family_names_are_shown_and_copied_as_they_are_data() {
