@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
@@ -114,6 +115,45 @@ void LongTextEntry::contextMenuEvent(QContextMenuEvent* event) {
         }
     }
     menu->popup(event->globalPos());
+}
+
+// Where the text is not laid out, the drag cannot be placed in it (Qt's line edit would move
+// the cursor to the start): a drop goes in at the cursor.
+void LongTextEntry::dragEnterEvent(QDragEnterEvent* event) {
+    if (!drawn_in_part_)
+        return QLineEdit::dragEnterEvent(event);
+    accept_drag_at_cursor(event);
+}
+
+void LongTextEntry::dragMoveEvent(QDragMoveEvent* event) {
+    if (!drawn_in_part_)
+        return QLineEdit::dragMoveEvent(event);
+    accept_drag_at_cursor(event);
+}
+
+void LongTextEntry::accept_drag_at_cursor(QDragMoveEvent* event) {
+    if (!isReadOnly() && event->mimeData()->hasText())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void LongTextEntry::dropEvent(QDropEvent* event) {
+    const QString dropped = event->mimeData()->text();
+    const bool long_drop = dropped.size() > longest_text_laid_out;
+    if (isReadOnly() || dropped.isNull() || event->source() == this ||
+        (!long_drop && !drawn_in_part_))
+        return QLineEdit::dropEvent(event);
+    // As a paste: a long text in one step (see above), placed where it was dropped.
+    if (!drawn_in_part_)
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    deselect();
+    event->acceptProposedAction();
+    if (long_drop)
+        put_in_one_step(dropped);
+    else
+        insert(dropped);
+    setFocus(Qt::OtherFocusReason);
 }
 
 void LongTextEntry::paintEvent(QPaintEvent* event) {

@@ -10,9 +10,9 @@
 //
 // Qt's line edit records one undo step per pasted character, which costs some twenty bytes a
 // character (hundreds of megabytes for a pasted ten). A paste of more than 50,000 characters
-// (by keyboard, context menu or middle button) therefore replaces the text in one step that
-// Qt records nothing for: it cannot be undone, and it clears what could be undone before it.
-// In a long text Undo and Redo do nothing: Qt's undo would empty an entry that does not echo
+// (by keyboard, context menu, middle button or drag and drop) therefore replaces the text in one
+// step that Qt records nothing for: it cannot be undone, and it clears what could be undone before
+// it. In a long text Undo and Redo do nothing: Qt's undo would empty an entry that does not echo
 // its text.
 class LongTextEntry : public QLineEdit {
     Q_OBJECT
@@ -30,6 +30,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void follow_length(qsizetype length);
@@ -38,6 +41,7 @@ private:
     // Puts `pasted` in place of the selection, or at the cursor, with no undo step, and leaves
     // the cursor after it.
     void put_in_one_step(const QString& pasted);
+    void accept_drag_at_cursor(QDragMoveEvent* event);
     void paint_part();
 
     bool drawn_in_part_ = false;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <algorithm>
 
@@ -39,6 +40,18 @@ bool paste_from_menu(QLineEdit* entry) {
     return true;
 }
 
+// Drags `text` over the entry and drops it at `at`, as another program would.
+void drop_into(QLineEdit* entry, const QString& text, QPoint at) {
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(entry, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(entry, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(entry, &drop);
+}
+
 QString long_family_name() {
     return QStringLiteral("Long ") + QString(995, QChar(u'x'));
 }
@@ -53,6 +66,8 @@ private slots:
     void a_long_text_is_edited_and_copied_whole();
     void a_long_paste_is_one_step_and_undo_leaves_a_long_text_alone_data();
     void a_long_paste_is_one_step_and_undo_leaves_a_long_text_alone();
+    void a_dropped_text_goes_in_where_it_is_dropped_data();
+    void a_dropped_text_goes_in_where_it_is_dropped();
     void odd_family_names_are_shown_and_copied_as_they_are_data();
     void odd_family_names_are_shown_and_copied_as_they_are();
 };
@@ -187,6 +202,42 @@ void TestHostileInput::a_long_paste_is_one_step_and_undo_leaves_a_long_text_alon
     QTest::keySequence(entry, QKeySequence::Undo);
     QCOMPARE(entry->text(), typed);
     QCOMPARE(w.text_label->text(), typed);
+}
+
+void TestHostileInput::a_dropped_text_goes_in_where_it_is_dropped_data() {
+    const QString long_text = QStringLiteral("Typarium sample ").repeated(4'000);
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<bool>("at_right_edge");
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("long text at the end of a short one")
+        << "abcdef" << 0 << true << long_text << "abcdef" + long_text;
+    QTest::newRow("long text at the start of a short one")
+        << "abcdef" << 6 << false << long_text << long_text + "abcdef";
+    // Not laid out, the long text has no place under the pointer: the drop goes to the cursor.
+    QTest::newRow("short text into a long one")
+        << long_text << 5 << false << "xy" << long_text.left(5) + "xy" + long_text.mid(5);
+}
+
+void TestHostileInput::a_dropped_text_goes_in_where_it_is_dropped() {
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(bool, at_right_edge);
+    QFETCH(QString, dropped);
+    QFETCH(QString, after);
+    TestWindow test({"Typarium Alpha"});
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    paste_into(w.text_entry, before);
+    w.text_entry->setCursorPosition(cursor);
+    const QRect area = w.text_entry->rect();
+    drop_into(w.text_entry, dropped,
+              QPoint(at_right_edge ? area.right() - 2 : area.left() + 2, area.center().y()));
+    QCOMPARE(w.text_entry->text(), after);
+    QVERIFY(qobject_cast<LongTextEntry*>(w.text_entry)->drawn_in_part());
+    if (dropped.size() > before.size()) // one step, as a long paste
+        QVERIFY(!w.text_entry->isUndoAvailable());
 }
 
 void TestHostileInput::odd_family_names_are_shown_and_copied_as_they_are_data() {
