@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,9 +16,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -98,9 +101,12 @@ int run_text(int argc, char** argv, qsizetype characters) {
 
     window.text_entry->setFocus();
     QTest::qWait(500); // let the last events settle
+    // The program's own event loop, as it idles: QTest::qWait would wake it every 10 ms.
+    QEventLoop idle;
+    QTimer::singleShot(idle_ms, &idle, &QEventLoop::quit);
     const double cpu_before = cpu_seconds();
     timer.start();
-    QTest::qWait(idle_ms);
+    idle.exec();
     const double idle_percent =
         100 * (cpu_seconds() - cpu_before) / (double(timer.nsecsElapsed()) / 1e9);
 
@@ -141,9 +147,12 @@ int run_all(int argc, char** argv) {
     out << "\nsample text | paste until drawn ms | click ms | typed character ms | idle CPU %"
            " (focus in entry) | peak MB | text MB (UTF-16)\n";
     out << "---: | ---: | ---: | ---: | ---: | ---: | ---:\n";
-    for (const qsizetype megabytes : {1, 10}) {
-        const QStringList fields = run_child({"text", QString::number(megabytes << 20)});
-        out << megabytes << " MB";
+    // A short text first: what the same measurements give without a huge one.
+    const std::pair<const char*, qsizetype> texts[] = {
+        {"16 characters", 16}, {"1 MB", qsizetype(1) << 20}, {"10 MB", qsizetype(10) << 20}};
+    for (const auto& [name, characters] : texts) {
+        const QStringList fields = run_child({"text", QString::number(characters)});
+        out << name;
         for (int i = 1; i < 7; ++i)
             out << " | " << fields.value(i, "-");
         out << "\n";
