@@ -77,18 +77,15 @@ struct FirstPaint : QObject {
         : what(what_) {}
     const char* what;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            const char* name = what;
-            QMetaObject::invokeMethod(
-                qApp,
-                [name] {
-                    std::printf("%s %ld\n", name, peak_memory_kb());
-                    std::fflush(stdout);
-                    QCoreApplication::exit(0);
-                },
-                Qt::QueuedConnection);
-        }
+        // Reported from the event loop, once the paint has ended.
+        if (event->type() == QEvent::Paint)
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
         return false;
+    }
+    void customEvent(QEvent*) override {
+        std::printf("%s %ld\n", what, peak_memory_kb());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
     }
 };
 
