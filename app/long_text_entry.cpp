@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <utility>
 
 namespace {
 
@@ -51,22 +52,93 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
         // Switch before the paste, so that Qt never lays out the long text once.
         follow_length(text().size() - selectionLength() + pasted.size());
     }
+    if (event == QKeySequence::Undo && can_undo_removal()) {
+        undo_removal();
+        event->accept();
+        return;
+    }
     if (drawn_in_part_ && (event == QKeySequence::Undo || event == QKeySequence::Redo)) {
         // Qt's undo empties an entry that does not echo its text.
         event->accept();
         return;
     }
-    if (drawn_in_part_ && (event == QKeySequence::Copy || event == QKeySequence::Cut)) {
+    if (drawn_in_part_ && event == QKeySequence::Copy) {
         // Qt copies nothing from an entry that does not echo its text.
-        if (hasSelectedText()) {
-            QGuiApplication::clipboard()->setText(selectedText());
-            if (event == QKeySequence::Cut && !isReadOnly())
-                del();
-        }
+        copy_selection();
         event->accept();
         return;
     }
+    if (drawn_in_part_ && event == QKeySequence::Cut) {
+        cut_selection();
+        event->accept();
+        return;
+    }
+    if (event == QKeySequence::DeleteCompleteLine && !isReadOnly() &&
+        text().size() > longest_text_laid_out) {
+        selectAll();
+        remove_selection_in_one_step();
+        event->accept();
+        return;
+    }
+    if (selection_too_long_for_undo() && removes_selection(event)) {
+        remove_selection_in_one_step();
+        // A typed character then goes in where the selection was.
+        if (event->text().isEmpty() || !event->text().front().isPrint()) {
+            event->accept();
+            return;
+        }
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+bool LongTextEntry::removes_selection(QKeyEvent* event) {
+    for (const QKeySequence::StandardKey removing :
+         {QKeySequence::Delete, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord}) {
+        if (event == removing)
+            return true;
+    }
+    const bool typed = !event->text().isEmpty() && event->text().front().isPrint() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    return event->key() == Qt::Key_Backspace || typed;
+}
+
+bool LongTextEntry::selection_too_long_for_undo() const {
+    return !isReadOnly() && selectionLength() > longest_text_laid_out;
+}
+
+void LongTextEntry::copy_selection() {
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void LongTextEntry::cut_selection() {
+    if (!hasSelectedText() || isReadOnly())
+        return;
+    copy_selection();
+    if (selection_too_long_for_undo())
+        remove_selection_in_one_step();
+    else
+        del();
+}
+
+void LongTextEntry::remove_selection_in_one_step() {
+    Removal removed{selectionStart(), selectedText()};
+    put_in_one_step(QString());
+    removal_ = std::move(removed);
+}
+
+bool LongTextEntry::can_undo_removal() const {
+    // Only when Qt has nothing left to undo: the text is then as the removal left it.
+    return removal_ && !isUndoAvailable() && !isReadOnly() && removal_->position <= text().size();
+}
+
+void LongTextEntry::undo_removal() {
+    const Removal removal = *std::exchange(removal_, std::nullopt);
+    deselect();
+    setCursorPosition(int(removal.position));
+    put_in_one_step(removal.text);
+    // As Qt's undo of a deletion: the text back, and selected.
+    setSelection(int(removal.position), int(removal.text.size()));
 }
 
 void LongTextEntry::paste_clipboard() {
@@ -94,24 +166,49 @@ void LongTextEntry::put_in_one_step(const QString& pasted) {
             .append(QStringView(pasted))
             .append(QStringView(old).sliced(start + replaced));
     }
-    follow_length(whole.size());
+    // Not laid out from before the text is long (the text's change switches back for a short
+    // one, once it is short).
+    if (whole.size() > longest_text_laid_out)
+        follow_length(whole.size());
     // setText records no undo step and forgets the earlier ones, which undo could not reach
     // past the paste.
+    removal_.reset();
     setText(whole);
     setCursorPosition(int(start + pasted.size()));
 }
 
 void LongTextEntry::contextMenuEvent(QContextMenuEvent* event) {
-    // As Qt's line edit, but with a paste that takes a long text in one step, and no undo in
-    // a long text. Qt names its actions with its own translations of these texts.
+    // As Qt's line edit, but its actions go through this entry's own where Qt's would fail a
+    // long text: paste, copy and cut in one step, and undo only of what this entry keeps. Qt
+    // names its actions with its own translations of these texts.
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto take_over = [this](QAction* action, void (LongTextEntry::*own)()) {
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, own);
+    };
     for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, [this] { paste_clipboard(); });
-        } else if (drawn_in_part_ && action->text().startsWith(QLineEdit::tr("&Undo"))) {
+        const QString text = action->text();
+        if (text.startsWith(QLineEdit::tr("&Paste"))) {
+            take_over(action, &LongTextEntry::paste_clipboard);
+        } else if (text.startsWith(QLineEdit::tr("&Undo"))) {
+            if (can_undo_removal()) {
+                action->setEnabled(true);
+                take_over(action, &LongTextEntry::undo_removal);
+            } else if (drawn_in_part_) {
+                action->setEnabled(false);
+            }
+        } else if (drawn_in_part_ && text.startsWith(QLineEdit::tr("&Redo"))) {
             action->setEnabled(false);
+        } else if (drawn_in_part_ && text.startsWith(QLineEdit::tr("&Copy"))) {
+            // Qt offers no copy from an entry that does not echo its text.
+            action->setEnabled(hasSelectedText());
+            take_over(action, &LongTextEntry::copy_selection);
+        } else if (drawn_in_part_ && text.startsWith(QLineEdit::tr("Cu&t"))) {
+            action->setEnabled(hasSelectedText() && !isReadOnly());
+            take_over(action, &LongTextEntry::cut_selection);
+        } else if (text == QLineEdit::tr("Delete") && selection_too_long_for_undo()) {
+            take_over(action, &LongTextEntry::remove_selection_in_one_step);
         }
     }
     menu->popup(event->globalPos());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <optional>
 
 // The sample entry. Qt's line edit lays out its whole line at every change, font change and
 // paint, which takes seconds for a pasted megabyte. Above 50,000 characters this entry keeps
@@ -42,7 +43,21 @@ private:
     // the cursor after it.
     void put_in_one_step(const QString& pasted);
     void accept_drag_at_cursor(QDragMoveEvent* event);
+    // Whether `event` removes the selection where there is one.
+    static bool removes_selection(QKeyEvent* event);
+    bool selection_too_long_for_undo() const;
+    void copy_selection();
+    void cut_selection();
+    void remove_selection_in_one_step();
+    bool can_undo_removal() const;
+    void undo_removal();
     void paint_part();
 
+    // A long selection removed in one step, kept for one undo.
+    struct Removal {
+        qsizetype position;
+        QString text;
+    };
+    std::optional<Removal> removal_;
     bool drawn_in_part_ = false;
 };

@@ -63,7 +63,8 @@ void draw_now(MainWindow& window) {
     window.root.repaint();
 }
 
-// Child: prints "text <paste ms> <click ms> <typed ms> <idle cpu %> <peak MB> <text MB>".
+// Child: prints "text <paste ms> <click ms> <typed ms> <idle cpu %> <delete all ms> <undo ms>
+// <peak MB> <text MB>".
 int run_text(int argc, char** argv, qsizetype characters) {
     QApplication app(argc, argv);
     prepare_application();
@@ -110,10 +111,23 @@ int run_text(int argc, char** argv, qsizetype characters) {
     const double idle_percent =
         100 * (cpu_seconds() - cpu_before) / (double(timer.nsecsElapsed()) / 1e9);
 
-    std::printf("text %.1f %.1f %.1f %.1f %.1f %.1f\n", paste_ms, median(click_ms),
-                median(typed_ms), idle_percent, status_mb("VmHWM:"),
+    // All of it selected and deleted, then the deletion undone.
+    const QString before_delete = window.text_entry->text();
+    QTest::keyClick(window.text_entry, Qt::Key_A, Qt::ControlModifier);
+    timer.start();
+    QTest::keyClick(window.text_entry, Qt::Key_Delete);
+    draw_now(window);
+    const double delete_ms = double(timer.nsecsElapsed()) / 1e6;
+    timer.start();
+    QTest::keyClick(window.text_entry, Qt::Key_Z, Qt::ControlModifier);
+    draw_now(window);
+    const double undo_ms = double(timer.nsecsElapsed()) / 1e6;
+    const bool restored = window.text_entry->text() == before_delete;
+
+    std::printf("text %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", paste_ms, median(click_ms),
+                median(typed_ms), idle_percent, delete_ms, undo_ms, status_mb("VmHWM:"),
                 double(text.size()) * 2 / (1 << 20));
-    return whole ? 0 : 1;
+    return whole && restored ? 0 : 1;
 }
 
 // Child: prints "modes <RSS MB after 100 presses> <after all presses>".
@@ -145,15 +159,15 @@ int run_all(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     out << "\nsample text | paste until drawn ms | click ms | typed character ms | idle CPU %"
-           " (focus in entry) | peak MB | text MB (UTF-16)\n";
-    out << "---: | ---: | ---: | ---: | ---: | ---: | ---:\n";
+           " (focus in entry) | all deleted ms | deletion undone ms | peak MB | text MB (UTF-16)\n";
+    out << "---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---:\n";
     // A short text first: what the same measurements give without a huge one.
     const std::pair<const char*, qsizetype> texts[] = {
         {"16 characters", 16}, {"1 MB", qsizetype(1) << 20}, {"10 MB", qsizetype(10) << 20}};
     for (const auto& [name, characters] : texts) {
         const QStringList fields = run_child({"text", QString::number(characters)});
         out << name;
-        for (int i = 1; i < 7; ++i)
+        for (int i = 1; i < 9; ++i)
             out << " | " << fields.value(i, "-");
         out << "\n";
     }

@@ -40,6 +40,26 @@ bool paste_from_menu(QLineEdit* entry) {
     return true;
 }
 
+// Chooses the entry's context menu action whose text starts with `text`, as a user would.
+bool choose_from_menu(QLineEdit* entry, const QString& text) {
+    const QPoint inside = entry->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, entry->mapToGlobal(inside));
+    QApplication::sendEvent(entry, &event);
+    auto* menu = entry->findChild<QMenu*>();
+    if (!menu)
+        return false;
+    const QList<QAction*> actions = menu->actions();
+    const auto chosen = std::find_if(actions.begin(), actions.end(), [&](const QAction* action) {
+        return action->text().startsWith(text);
+    });
+    const bool found = chosen != actions.end() && (*chosen)->isEnabled();
+    if (found)
+        (*chosen)->trigger();
+    menu->close();
+    delete menu;
+    return found;
+}
+
 // Drags `text` over the entry and drops it at `at`, as another program would.
 void drop_into(QLineEdit* entry, const QString& text, QPoint at) {
     QMimeData data;
@@ -66,6 +86,8 @@ private slots:
     void a_long_text_is_edited_and_copied_whole();
     void a_long_paste_is_one_step_and_undo_leaves_a_long_text_alone_data();
     void a_long_paste_is_one_step_and_undo_leaves_a_long_text_alone();
+    void removing_a_long_selection_is_one_step_and_can_be_undone_data();
+    void removing_a_long_selection_is_one_step_and_can_be_undone();
     void a_dropped_text_goes_in_where_it_is_dropped_data();
     void a_dropped_text_goes_in_where_it_is_dropped();
     void odd_family_names_are_shown_and_copied_as_they_are_data();
@@ -202,6 +224,58 @@ void TestHostileInput::a_long_paste_is_one_step_and_undo_leaves_a_long_text_alon
     QTest::keySequence(entry, QKeySequence::Undo);
     QCOMPARE(entry->text(), typed);
     QCOMPARE(w.text_label->text(), typed);
+}
+
+void TestHostileInput::removing_a_long_selection_is_one_step_and_can_be_undone_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("all");
+    for (const char* how : {"Delete", "Backspace", "Cut", "menu Delete", "menu Cut"}) {
+        QTest::addRow("%s, all", how) << how << true;
+        QTest::addRow("%s, a long part", how) << how << false;
+    }
+    QTest::newRow("typing over all") << "type" << true;
+}
+
+void TestHostileInput::removing_a_long_selection_is_one_step_and_can_be_undone() {
+    QFETCH(QString, how);
+    QFETCH(bool, all);
+    const QString text = QStringLiteral("Typarium sample ").repeated(8'000); // 128,000 characters
+    TestWindow test({"Typarium Alpha"});
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    QLineEdit* entry = w.text_entry;
+    paste_into(entry, text);
+    const int start = all ? 0 : 100;
+    const int length = all ? int(text.size()) : 60'000;
+    entry->setSelection(start, length);
+    const QString removed = text.mid(start, length);
+
+    if (how == "Delete")
+        QTest::keyClick(entry, Qt::Key_Delete);
+    else if (how == "Backspace")
+        QTest::keyClick(entry, Qt::Key_Backspace);
+    else if (how == "Cut")
+        QTest::keySequence(entry, QKeySequence::Cut);
+    else if (how == "type")
+        QTest::keyClick(entry, Qt::Key_X);
+    else
+        QVERIFY(choose_from_menu(entry, how == "menu Cut" ? QLineEdit::tr("Cu&t")
+                                                          : QLineEdit::tr("Delete")));
+    const QString typed = how == "type" ? QStringLiteral("x") : QString();
+    QCOMPARE(entry->text(), text.left(start) + typed + text.mid(start + length));
+    if (how.endsWith("Cut"))
+        QCOMPARE(QGuiApplication::clipboard()->text(), removed);
+
+    // Qt's own undo first (the typed letter), then the removal, in one step.
+    if (how == "type")
+        QTest::keySequence(entry, QKeySequence::Undo);
+    QTest::keySequence(entry, QKeySequence::Undo);
+    QCOMPARE(entry->text(), text);
+    QCOMPARE(entry->selectedText(), removed);
+    QCOMPARE(w.text_label->text(), text);
+    // Nothing more to undo.
+    QTest::keySequence(entry, QKeySequence::Undo);
+    QCOMPARE(entry->text(), text);
 }
 
 void TestHostileInput::a_dropped_text_goes_in_where_it_is_dropped_data() {
