@@ -49,8 +49,7 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
-        // Switch before the paste, so that Qt never lays out the long text once.
-        follow_length(text().size() - selectionLength() + pasted.size());
+        prepare_short_paste(pasted);
     }
     if (event == QKeySequence::Undo && can_undo_removal()) {
         undo_removal();
@@ -147,8 +146,16 @@ void LongTextEntry::paste_clipboard() {
     const QString pasted = QGuiApplication::clipboard()->text();
     if (pasted.size() > longest_text_laid_out)
         return put_in_one_step(pasted);
-    follow_length(text().size() - selectionLength() + pasted.size());
+    prepare_short_paste(pasted);
     paste();
+}
+
+void LongTextEntry::prepare_short_paste(const QString& pasted) {
+    // A long selection goes first, in one step (Qt would record each character of it).
+    if (selection_too_long_for_undo())
+        remove_selection_in_one_step();
+    // Switch before the paste, so that Qt never lays out the long text once.
+    follow_length(text().size() - selectionLength() + pasted.size());
 }
 
 void LongTextEntry::put_in_one_step(const QString& pasted) {

@@ -234,6 +234,7 @@ void TestHostileInput::removing_a_long_selection_is_one_step_and_can_be_undone_d
         QTest::addRow("%s, a long part", how) << how << false;
     }
     QTest::newRow("typing over all") << "type" << true;
+    QTest::newRow("pasting over a long part") << "paste" << false;
 }
 
 void TestHostileInput::removing_a_long_selection_is_one_step_and_can_be_undone() {
@@ -258,14 +259,18 @@ void TestHostileInput::removing_a_long_selection_is_one_step_and_can_be_undone()
         QTest::keySequence(entry, QKeySequence::Cut);
     else if (how == "type")
         QTest::keyClick(entry, Qt::Key_X);
+    else if (how == "paste")
+        paste_into(entry, QStringLiteral("x"));
     else
         QVERIFY(choose_from_menu(entry, how == "menu Cut" ? QLineEdit::tr("Cu&t")
                                                           : QLineEdit::tr("Delete")));
-    const QString typed = how == "type" ? QStringLiteral("x") : QString();
+    const QString typed = how == "type" || how == "paste" ? QStringLiteral("x") : QString();
     QCOMPARE(entry->text(), text.left(start) + typed + text.mid(start + length));
     if (how.endsWith("Cut"))
         QCOMPARE(QGuiApplication::clipboard()->text(), removed);
 
+    if (how == "paste")
+        return; // in a text still long, Qt's undo of the pasted letter is not offered
     // Qt's own undo first (the typed letter), then the removal, in one step.
     if (how == "type")
         QTest::keySequence(entry, QKeySequence::Undo);
