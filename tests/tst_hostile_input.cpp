@@ -21,25 +21,6 @@ void paste_into(QLineEdit* entry, const QString& text) {
     QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
 }
 
-// Pastes through the entry's context menu, as a user choosing "Paste" there.
-bool paste_from_menu(QLineEdit* entry) {
-    const QPoint inside = entry->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, entry->mapToGlobal(inside));
-    QApplication::sendEvent(entry, &event);
-    auto* menu = entry->findChild<QMenu*>();
-    if (!menu)
-        return false;
-    const QList<QAction*> actions = menu->actions();
-    const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
-        return action->text().startsWith(QLineEdit::tr("&Paste"));
-    });
-    if (paste == actions.end() || !(*paste)->isEnabled())
-        return false;
-    (*paste)->trigger();
-    menu->close();
-    return true;
-}
-
 // Chooses the entry's context menu action whose text starts with `text`, as a user would.
 bool choose_from_menu(QLineEdit* entry, const QString& text) {
     const QPoint inside = entry->rect().center();
@@ -195,7 +176,7 @@ void TestHostileInput::a_long_paste_is_one_step_and_undo_leaves_a_long_text_alon
         entry->setSelection(selection_start, selection_length);
     QGuiApplication::clipboard()->setText(pasted);
     if (from_menu)
-        QVERIFY(paste_from_menu(entry));
+        QVERIFY(choose_from_menu(entry, QLineEdit::tr("&Paste")));
     else
         QTest::keySequence(entry, QKeySequence::Paste);
     const QString whole =
