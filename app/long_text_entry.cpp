@@ -44,12 +44,10 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
                                QGuiApplication::clipboard()->supportsSelection();
         const QString pasted = QGuiApplication::clipboard()->text(
             selection ? QClipboard::Selection : QClipboard::Clipboard);
-        if (pasted.size() > longest_text_laid_out) {
-            put_in_one_step(pasted);
+        if (pasted_in_one_step(pasted)) {
             event->accept();
             return;
         }
-        prepare_short_paste(pasted);
     }
     if (event == QKeySequence::Undo && can_undo_removal()) {
         undo_removal();
@@ -144,18 +142,21 @@ void LongTextEntry::paste_clipboard() {
     if (isReadOnly())
         return;
     const QString pasted = QGuiApplication::clipboard()->text();
-    if (pasted.size() > longest_text_laid_out)
-        return put_in_one_step(pasted);
-    prepare_short_paste(pasted);
-    paste();
+    if (!pasted_in_one_step(pasted))
+        paste();
 }
 
-void LongTextEntry::prepare_short_paste(const QString& pasted) {
+bool LongTextEntry::pasted_in_one_step(const QString& pasted) {
+    if (pasted.size() > longest_text_laid_out) {
+        put_in_one_step(pasted);
+        return true;
+    }
     // A long selection goes first, in one step (Qt would record each character of it).
     if (selection_too_long_for_undo())
         remove_selection_in_one_step();
     // Switch before the paste, so that Qt never lays out the long text once.
     follow_length(text().size() - selectionLength() + pasted.size());
+    return false;
 }
 
 void LongTextEntry::put_in_one_step(const QString& pasted) {

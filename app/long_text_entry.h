@@ -39,8 +39,9 @@ private:
     void follow_length(qsizetype length);
     // Pastes the clipboard's text as Qt does, a long text in one step.
     void paste_clipboard();
-    // Readies the entry for Qt to paste `pasted`, a short text.
-    void prepare_short_paste(const QString& pasted);
+    // Puts a long `pasted` in at once and returns true; for a short one, readies the entry for
+    // Qt's own paste and returns false.
+    bool pasted_in_one_step(const QString& pasted);
     // Puts `pasted` in place of the selection, or at the cursor, with no undo step, and leaves
     // the cursor after it.
     void put_in_one_step(const QString& pasted);
