@@ -53,6 +53,11 @@ void drop_into(QLineEdit* entry, const QString& text, QPoint at) {
     QApplication::sendEvent(entry, &drop);
 }
 
+// `characters` characters of sample text (a multiple of 16).
+QString sample_of(int characters) {
+    return QStringLiteral("Typarium sample ").repeated(characters / 16);
+}
+
 QString long_family_name() {
     return QStringLiteral("Long ") + QString(995, QChar(u'x'));
 }
@@ -106,7 +111,7 @@ void TestHostileInput::pasted_text_reaches_the_sample_whole() {
 }
 
 void TestHostileInput::a_long_text_is_edited_and_copied_whole() {
-    const QString text = QStringLiteral("Typarium sample ").repeated(10'000); // 160,000 characters
+    const QString text = sample_of(160'000);
     TestWindow test({"Typarium Alpha"});
     MainWindow& w = test.window;
     QVERIFY(test.show());
@@ -164,7 +169,7 @@ void TestHostileInput::a_long_paste_is_one_step_and_undo_leaves_a_long_text_alon
     QFETCH(QString, before);
     QFETCH(int, selection_start);
     QFETCH(int, selection_length);
-    const QString pasted = QStringLiteral("Typarium sample ").repeated(4'000); // 64,000 characters
+    const QString pasted = sample_of(64'000);
     TestWindow test({"Typarium Alpha"});
     MainWindow& w = test.window;
     QVERIFY(test.show());
@@ -221,7 +226,7 @@ void TestHostileInput::removing_a_long_selection_is_one_step_and_can_be_undone_d
 void TestHostileInput::removing_a_long_selection_is_one_step_and_can_be_undone() {
     QFETCH(QString, how);
     QFETCH(bool, all);
-    const QString text = QStringLiteral("Typarium sample ").repeated(8'000); // 128,000 characters
+    const QString text = sample_of(128'000);
     TestWindow test({"Typarium Alpha"});
     MainWindow& w = test.window;
     QVERIFY(test.show());
@@ -265,7 +270,7 @@ void TestHostileInput::removing_a_long_selection_is_one_step_and_can_be_undone()
 }
 
 void TestHostileInput::a_dropped_text_goes_in_where_it_is_dropped_data() {
-    const QString long_text = QStringLiteral("Typarium sample ").repeated(4'000);
+    const QString long_text = sample_of(64'000);
     QTest::addColumn<QString>("before");
     QTest::addColumn<int>("cursor");
     QTest::addColumn<bool>("at_right_edge");
