@@ -1,8 +1,8 @@
 #include "app/application_setup.h"
 
 #include "app/application_identity.h"
-#include "app/drawable_family.h"
 #include "colour_codes/settings_off_disk.h"
+#include "fonts/drawable_family.h"
 
 void prepare_application() {
     keep_settings_off_disk();

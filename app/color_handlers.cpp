@@ -1,9 +1,9 @@
 #include "app/color_handlers.h"
 
 #include "app/main_window.h"
-#include "app/text_variable.h"
 #include "appearance/widget_colors.h"
 #include "colour_codes/color_lines.h"
+#include "controls/text_variable.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
 #include "app/copy_row.h"
 
-#include "app/text_variable.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"
 #include "colour_codes/clipboard.h"
+#include "controls/text_variable.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,24 +1,24 @@
 #include "app/main_window.h"
 
-#include "app/bound_combo_box.h"
 #include "app/color_handlers.h"
 #include "app/copy_row.h"
-#include "app/drawable_family.h"
-#include "app/family_menu.h"
-#include "app/font_sizes.h"
-#include "app/key_release.h"
-#include "app/long_text_entry.h"
 #include "app/mode_handlers.h"
 #include "app/preview_handlers.h"
 #include "app/preview_tooltips.h"
-#include "app/sample_label.h"
-#include "app/still_cursor.h"
-#include "app/text_variable.h"
 #include "app/window_layout.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"
 #include "colour_codes/clipboard.h"
 #include "colour_codes/color_lines.h"
+#include "controls/bound_combo_box.h"
+#include "controls/bound_combo_box_accessible.h"
+#include "controls/family_menu.h"
+#include "controls/key_release.h"
+#include "controls/long_text_entry.h"
+#include "controls/sample_label.h"
+#include "controls/text_variable.h"
+#include "fonts/drawable_family.h"
+#include "fonts/font_sizes.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -84,7 +84,6 @@ MainWindow::MainWindow(Platform platform_)
     text_entry->setAccessibleName(QStringLiteral("Sample text"));
     // Qt's default limit of 32,767 characters would silently cut a long pasted text.
     text_entry->setMaxLength(std::numeric_limits<int>::max());
-    keep_cursor_still_in_long_text(text_entry);
     layout.place_in_column(text_entry, control_margin);
     on_key_release(text_entry, [this] { update_text(*this); });
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/sample_label.h"
 #include "colour_codes/color_picker.h"
+#include "controls/sample_label.h"
 #include "platform/font_families.h"
 
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "app/mode_handlers.h"
 
-#include "app/bound_combo_box.h"
 #include "app/main_window.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"
+#include "controls/bound_combo_box.h"
 
 #include <QFrame>
 #include <QGuiApplication>

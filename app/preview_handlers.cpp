@@ -1,10 +1,10 @@
 #include "app/preview_handlers.h"
 
-#include "app/drawable_family.h"
-#include "app/family_stepping.h"
 #include "app/main_window.h"
-#include "app/sample_label.h"
-#include "app/text_variable.h"
+#include "controls/sample_label.h"
+#include "controls/text_variable.h"
+#include "fonts/drawable_family.h"
+#include "fonts/family_stepping.h"
 
 #include <QLineEdit>
 

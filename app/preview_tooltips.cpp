@@ -1,13 +1,13 @@
 #include "app/preview_tooltips.h"
 
-#include "app/drawable_family.h"
-#include "app/explained_control.h"
-#include "app/family_face.h"
 #include "app/main_window.h"
-#include "app/missing_characters.h"
-#include "app/text_variable.h"
 #include "appearance/contrast.h"
 #include "appearance/widget_colors.h"
+#include "controls/explained_control.h"
+#include "controls/text_variable.h"
+#include "fonts/drawable_family.h"
+#include "fonts/family_face.h"
+#include "fonts/missing_characters.h"
 
 #include <QFontInfo>
 #include <QFrame>

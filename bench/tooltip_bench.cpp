@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/preview_handlers.h"
 #include "app/preview_tooltips.h"
-#include "app/text_variable.h"
+#include "controls/text_variable.h"
 #include "platform/font_families.h"
 
 #include <QAccessible>

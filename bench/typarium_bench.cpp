@@ -4,11 +4,11 @@
 // fresh process that sees one font set only.
 
 #include "app/application_setup.h"
-#include "app/bound_combo_box.h"
-#include "app/drawable_family.h"
 #include "app/main_window.h"
 #include "app/preview_handlers.h"
-#include "app/text_variable.h"
+#include "controls/bound_combo_box.h"
+#include "controls/text_variable.h"
+#include "fonts/drawable_family.h"
 #include "platform/fontconfig_listing.h"
 
 #include <QAbstractItemView>

@@ -5,13 +5,13 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 bash scripts/check-tools.sh
 
-cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON
+cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DTYPARIUM_REQUIRE_TEST_TOOLS=ON
 cmake --build build-tests -j"$(nproc)"
 ctest --test-dir build-tests --output-on-failure
 
 bash scripts/lint.sh build-tests
 
 # The same suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DTYPARIUM_SANITIZE=ON
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DTYPARIUM_SANITIZE=ON -DTYPARIUM_REQUIRE_TEST_TOOLS=ON
 cmake --build build-sanitize -j"$(nproc)"
 ctest --test-dir build-sanitize --output-on-failure

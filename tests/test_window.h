@@ -2,9 +2,9 @@
 
 // A main window over a family list and a colour picker that the test controls.
 
-#include "app/bound_combo_box.h"
 #include "app/main_window.h"
-#include "app/text_variable.h"
+#include "controls/bound_combo_box.h"
+#include "controls/text_variable.h"
 
 #include <QAbstractItemView>
 #include <QImage>

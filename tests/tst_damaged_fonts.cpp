@@ -1,7 +1,7 @@
 // A font whose "g" FreeType fails to render ("Typarium Damaged", from the fixture generator):
 // Qt 6.4 crashes drawing that glyph, so it must never be drawn in that face.
 
-#include "app/sample_label.h"
+#include "controls/sample_label.h"
 #include "platform/face_check.h"
 #include "test_window.h"
 

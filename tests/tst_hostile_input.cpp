@@ -1,5 +1,5 @@
-#include "app/long_text_entry.h"
-#include "app/sample_label.h"
+#include "controls/long_text_entry.h"
+#include "controls/sample_label.h"
 #include "test_window.h"
 
 #include <QAccessible>

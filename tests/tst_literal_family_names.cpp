@@ -2,7 +2,7 @@
 // "Sans Serif") or that hold commas and quotes are drawn in their own faces, and their
 // files are given to Qt once however often the sample is redrawn.
 
-#include "app/drawable_family.h"
+#include "fonts/drawable_family.h"
 #include "test_window.h"
 
 #include <QDir>

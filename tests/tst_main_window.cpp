@@ -1,4 +1,4 @@
-#include "app/bound_combo_box.h"
+#include "controls/bound_combo_box.h"
 #include "test_window.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
-#include "app/family_stepping.h"
-#include "app/font_sizes.h"
-#include "app/missing_characters.h"
+#include "fonts/family_stepping.h"
+#include "fonts/font_sizes.h"
+#include "fonts/missing_characters.h"
 
 #include <QSet>
 #include <QTest>

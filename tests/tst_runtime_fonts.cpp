@@ -1,9 +1,9 @@
 // A font installed while the window runs, through the real font listing: reachable with the
 // arrow keys, and drawn in its own face although Qt read the system's fonts before.
 
-#include "app/bound_combo_box.h"
 #include "app/main_window.h"
-#include "app/text_variable.h"
+#include "controls/bound_combo_box.h"
+#include "controls/text_variable.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Long use: the window's resident memory must settle, not grow with use.
 
-#include "app/bound_combo_box.h"
 #include "app/color_handlers.h"
 #include "app/main_window.h"
-#include "app/text_variable.h"
+#include "controls/bound_combo_box.h"
+#include "controls/text_variable.h"
 
 #include <QFile>
 #include <QLabel>

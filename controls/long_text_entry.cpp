@@ -1,4 +1,6 @@
-#include "app/long_text_entry.h"
+#include "controls/long_text_entry.h"
+
+#include "controls/long_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,12 +13,9 @@
 
 namespace {
 
-constexpr qsizetype longest_text_laid_out = 50'000;
 // Characters drawn on either side of the cursor: more than the widest entry shows.
 constexpr qsizetype drawn_around_cursor = 400;
 constexpr int text_margin = 2; // as Qt's line edit leaves at its sides
-// A long pasted text gets room for a quarter more: memory that costs nothing until typed on.
-constexpr qsizetype room_divisor = 4;
 
 } // namespace
 
@@ -27,7 +26,7 @@ LongTextEntry::LongTextEntry(QWidget* parent)
 }
 
 void LongTextEntry::follow_length(qsizetype length) {
-    const bool long_text = length > longest_text_laid_out;
+    const bool long_text = is_long_text(length);
     if (long_text == drawn_in_part_)
         return;
     drawn_in_part_ = long_text;
@@ -70,8 +69,7 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (event == QKeySequence::DeleteCompleteLine && !isReadOnly() &&
-        text().size() > longest_text_laid_out) {
+    if (event == QKeySequence::DeleteCompleteLine && !isReadOnly() && is_long_text(text().size())) {
         selectAll();
         remove_selection_in_one_step();
         event->accept();
@@ -100,7 +98,7 @@ bool LongTextEntry::removes_selection(QKeyEvent* event) {
 }
 
 bool LongTextEntry::selection_too_long_for_undo() const {
-    return !isReadOnly() && selectionLength() > longest_text_laid_out;
+    return !isReadOnly() && is_long_text(selectionLength());
 }
 
 void LongTextEntry::copy_selection() {
@@ -147,7 +145,7 @@ void LongTextEntry::paste_clipboard() {
 }
 
 bool LongTextEntry::pasted_in_one_step(const QString& pasted) {
-    if (pasted.size() > longest_text_laid_out) {
+    if (is_long_text(pasted.size())) {
         put_in_one_step(pasted);
         return true;
     }
@@ -169,14 +167,14 @@ void LongTextEntry::put_in_one_step(const QString& pasted) {
         // The entry's own copy, with room to type on: typed characters then go in place
         // instead of copying the whole text into fresh memory, as a text still shared with
         // the clipboard would be.
-        whole.reserve(length + length / room_divisor);
+        whole.reserve(room_to_type_on(length));
         whole.append(QStringView(old).first(start))
             .append(QStringView(pasted))
             .append(QStringView(old).sliced(start + replaced));
     }
     // Not laid out from before the text is long (the text's change switches back for a short
     // one, once it is short).
-    if (whole.size() > longest_text_laid_out)
+    if (is_long_text(whole.size()))
         follow_length(whole.size());
     // setText records no undo step and forgets the earlier ones, which undo could not reach
     // past the paste.
@@ -245,7 +243,7 @@ void LongTextEntry::accept_drag_at_cursor(QDragMoveEvent* event) {
 
 void LongTextEntry::dropEvent(QDropEvent* event) {
     const QString dropped = event->mimeData()->text();
-    const bool long_drop = dropped.size() > longest_text_laid_out;
+    const bool long_drop = is_long_text(dropped.size());
     if (isReadOnly() || dropped.isNull() || event->source() == this ||
         (!long_drop && !drawn_in_part_))
         return QLineEdit::dropEvent(event);
@@ -333,7 +331,7 @@ void LongTextEntry::mouseReleaseEvent(QMouseEvent* event) {
         !isReadOnly()) {
         // Qt's middle-button paste: the selection goes in at the clicked place.
         const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Selection);
-        if (pasted.size() > longest_text_laid_out) {
+        if (is_long_text(pasted.size())) {
             deselect();
             put_in_one_step(pasted);
             event->accept();

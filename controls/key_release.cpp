@@ -1,4 +1,4 @@
-#include "app/key_release.h"
+#include "controls/key_release.h"
 
 #include <QEvent>
 #include <QWidget>

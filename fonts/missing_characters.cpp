@@ -1,4 +1,4 @@
-#include "app/missing_characters.h"
+#include "fonts/missing_characters.h"
 
 #include <QChar>
 #include <QSet>

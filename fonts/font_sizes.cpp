@@ -1,4 +1,4 @@
-#include "app/font_sizes.h"
+#include "fonts/font_sizes.h"
 
 QStringList font_size_entries() {
     QStringList sizes;

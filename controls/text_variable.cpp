@@ -1,4 +1,4 @@
-#include "app/text_variable.h"
+#include "controls/text_variable.h"
 
 #include <QLabel>
 

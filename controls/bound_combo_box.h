@@ -33,11 +33,9 @@ private:
     void follow_variable(const QString& value);
     void make_caption_current();
     void mark_caption_entry();
+    void announce_caption_change(const QString& previous);
     void accessibilityActiveChanged(bool active) override;
 
     TextVariable* variable_;
+    QString reported_caption_; // the caption assistive technology was last told of
 };
-
-// Lets screen readers read a bound drop-down's caption and entries (see
-// bound_combo_box_accessible.cpp); registered once per process.
-void install_bound_combo_box_accessibility();

@@ -1,4 +1,4 @@
-#include "app/explained_control.h"
+#include "controls/explained_control.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "app/family_stepping.h"
+#include "fonts/family_stepping.h"
 
 DistinctFamilies::DistinctFamilies(const QStringList& reported) {
     positions_.reserve(reported.size());

@@ -1,7 +1,7 @@
-#include "app/family_menu.h"
+#include "controls/family_menu.h"
 
-#include "app/clean_face.h"
-#include "app/family_face.h"
+#include "fonts/clean_face.h"
+#include "fonts/family_face.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/renamed_font.h"
+#include "fonts/renamed_font.h"
 
 #include <QtEndian>
 #include <algorithm>

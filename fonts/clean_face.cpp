@@ -1,9 +1,9 @@
-#include "app/clean_face.h"
+#include "fonts/clean_face.h"
 
 #include "platform/face_check.h"
 
-#include <QApplication>
 #include <QFontInfo>
+#include <QGuiApplication>
 
 bool face_draws_cleanly(const QFont& font, QStringView text) {
     const QFontInfo face(font);
@@ -11,7 +11,7 @@ bool face_draws_cleanly(const QFont& font, QStringView text) {
 }
 
 QFont interface_font_like(const QFont& font) {
-    QFont interface_font = QApplication::font();
+    QFont interface_font = QGuiApplication::font();
     if (font.pixelSize() > 0)
         interface_font.setPixelSize(font.pixelSize());
     else

@@ -1,17 +1,19 @@
-#include "app/bound_combo_box.h"
+#include "controls/bound_combo_box.h"
 
-#include "app/bound_combo_box_accessible.h"
-#include "app/text_variable.h"
 #include "appearance/widget_colors.h"
+#include "controls/caption_reading.h"
+#include "controls/text_variable.h"
 
 #include <QAbstractItemView>
 #include <QStringListModel>
 #include <QStylePainter>
+#include <utility>
 
 BoundComboBox::BoundComboBox(TextVariable* variable, const QStringList& entries,
                              std::function<void()> command, QWidget* parent)
     : QComboBox(parent)
-    , variable_(variable) {
+    , variable_(variable)
+    , reported_caption_(variable->get()) {
     // A list model shares the entries' strings; the default model would build an item object
     // for each entry (thousands of families).
     setModel(new QStringListModel(entries, this));
@@ -36,9 +38,28 @@ QString BoundComboBox::caption() const {
 
 void BoundComboBox::follow_variable(const QString&) {
     update();
+    const QString previous = std::exchange(reported_caption_, caption());
     if (QAccessible::isActive()) {
         mark_caption_entry();
-        announce_caption_change(this);
+        if (previous != caption())
+            announce_caption_change(previous);
+    }
+}
+
+// Tells assistive technology of the new caption, in the events the platform's screen readers
+// speak for a drop-down.
+void BoundComboBox::announce_caption_change(const QString& previous) {
+    // UI Automation raises the Value property's change; AT-SPI passes it on only to readers
+    // that listen for value changes, as a name change and a selection change.
+    QAccessibleValueChangeEvent value_changed(this, caption());
+    QAccessible::updateAccessibility(&value_changed);
+    if (caption_is_name) {
+        // The name is the caption: object:property-change:accessible-name with the new
+        // caption, then object:text-changed delete and insert with the old and new one.
+        QAccessibleEvent name_changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name_changed);
+        QAccessibleTextUpdateEvent text_changed(this, 0, previous, caption());
+        QAccessible::updateAccessibility(&text_changed);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/family_face.h"
+#include "fonts/family_face.h"
 
 #include <QFontInfo>
 

@@ -1,11 +1,11 @@
-#include "app/drawable_family.h"
+#include "fonts/drawable_family.h"
 
-#include "app/renamed_font.h"
+#include "fonts/renamed_font.h"
 #include "platform/font_families.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QSet>
 
@@ -124,10 +124,10 @@ QFont sample_font(const QString& family, int points) {
 void use_drawable_interface_family() {
     // Usually a generic name such as "Sans Serif", which Qt lists among its families without
     // having a font of that name, so ask the system which font it means.
-    QFont interface_font = QApplication::font();
+    QFont interface_font = QGuiApplication::font();
     const QString family = closest_installed_family(interface_font.family());
     if (family.isEmpty() || family == interface_font.family())
         return;
     interface_font.setFamilies({family});
-    QApplication::setFont(interface_font);
+    QGuiApplication::setFont(interface_font);
 }

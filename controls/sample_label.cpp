@@ -1,6 +1,7 @@
-#include "app/sample_label.h"
+#include "controls/sample_label.h"
 
-#include "app/clean_face.h"
+#include "controls/long_text.h"
+#include "fonts/clean_face.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -15,9 +16,6 @@ namespace {
 constexpr qsizetype most_shown_characters = 1 << 16;
 constexpr qsizetype first_measured_characters = 256;
 constexpr int least_filled_width = 4096;
-// Shorter texts are shared with the caller, as QLabel does: copying them costs little.
-constexpr qsizetype shortest_copied_text = 50'000;
-constexpr qsizetype room_divisor = 4; // room for a quarter more
 
 // The beginning of `text` at least `width` pixels wide in `metrics`, measured in growing
 // pieces so that a long text costs no more than the piece that fills the width; the whole of
@@ -42,7 +40,8 @@ SampleLabel::SampleLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent) {}
 
 void SampleLabel::copy_text(const QString& text) {
-    if (text.size() <= shortest_copied_text || text == this->text()) {
+    // A short text is shared with the caller, as QLabel does: copying it costs little.
+    if (!is_long_text(text.size()) || text == this->text()) {
         setText(text);
         return;
     }
@@ -52,7 +51,7 @@ void SampleLabel::copy_text(const QString& text) {
         // Memory of its own, with room for the text to grow by typing; untouched, the room
         // costs nothing.
         own = QString();
-        own.reserve(text.size() + text.size() / room_divisor);
+        own.reserve(room_to_type_on(text.size()));
     }
     own.resize(text.size()); // in place
     std::copy(text.cbegin(), text.cend(), own.begin());

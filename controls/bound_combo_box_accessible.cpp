@@ -1,6 +1,7 @@
-#include "app/bound_combo_box_accessible.h"
+#include "controls/bound_combo_box_accessible.h"
 
-#include "app/bound_combo_box.h"
+#include "controls/bound_combo_box.h"
+#include "controls/caption_reading.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -10,35 +11,14 @@
 
 namespace {
 
-// What each platform's screen readers read of a drop-down, chosen here once.
-//
-// AT-SPI (Linux): Qt's bridge passes no Value text of a combo box on, and Orca reads a combo
-// box by its name, which Qt's and GTK's own combo boxes set to the text they show. So the
-// caption is the name, the label ("Font family") becomes the description, and a read-only
-// text interface carries the caption too, with text-changed events when it changes.
-//
-// UI Automation (Windows): Narrator and NVDA read the Name as the label and the Value pattern
-// as the shown text, which Qt's bridge fills from the Value text. So the name stays the label
-// and there is no text interface, which would make the drop-down read as a document.
-#ifdef Q_OS_WIN
-constexpr bool caption_is_name = false;
-#else
-constexpr bool caption_is_name = true;
-#endif
-
 // A drop-down whose caption is its bound variable's value, entry or not; its one child is
 // the list of entries, as in Qt's own combo box (whose class Qt does not export).
 class BoundComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit BoundComboBoxAccessible(BoundComboBox* box)
-        : QAccessibleWidget(box, QAccessible::ComboBox)
-        , reported_caption_(box->caption()) {}
+        : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     BoundComboBox* box() const { return static_cast<BoundComboBox*>(widget()); }
-
-    // The caption assistive technology was last told of, which a change removes; from now
-    // on that is the current one.
-    QString take_reported_caption() { return std::exchange(reported_caption_, box()->caption()); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
@@ -147,9 +127,6 @@ public:
         }
         return -1;
     }
-
-private:
-    QString reported_caption_;
 };
 
 QAccessibleInterface* bound_combo_box_accessible(const QString& class_name, QObject* object) {
@@ -159,28 +136,6 @@ QAccessibleInterface* bound_combo_box_accessible(const QString& class_name, QObj
 }
 
 } // namespace
-
-void announce_caption_change(BoundComboBox* box) {
-    auto* face = dynamic_cast<BoundComboBoxAccessible*>(QAccessible::queryAccessibleInterface(box));
-    const QString previous = face ? face->take_reported_caption() : QString();
-    if (face && previous == box->caption())
-        return;
-
-    // UI Automation raises the Value property's change; AT-SPI passes it on only to readers
-    // that listen for value changes, as a name change and a selection change.
-    QAccessibleValueChangeEvent value_changed(box, box->caption());
-    QAccessible::updateAccessibility(&value_changed);
-    if (caption_is_name) {
-        // The name is the caption: object:property-change:accessible-name with the new
-        // caption, then object:text-changed delete and insert with the old and new one.
-        QAccessibleEvent name_changed(box, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&name_changed);
-        if (face) {
-            QAccessibleTextUpdateEvent text_changed(box, 0, previous, box->caption());
-            QAccessible::updateAccessibility(&text_changed);
-        }
-    }
-}
 
 void install_bound_combo_box_accessibility() {
     static const bool installed = [] {

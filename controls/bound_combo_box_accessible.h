@@ -1,0 +1,5 @@
+#pragma once
+
+// Lets screen readers read a bound drop-down's caption and entries; registered once per
+// process, at start-up, before the first drop-down is shown.
+void install_bound_combo_box_accessibility();
