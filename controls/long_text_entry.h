@@ -4,13 +4,14 @@
 #include <optional>
 
 // The sample entry. Qt's line edit lays out its whole line at every change, font change and
-// paint, which takes seconds for a pasted megabyte. Above 50,000 characters this entry keeps
-// editing the whole text as usual (keys, copy and paste) but has Qt lay out nothing
-// and draws itself only the characters around the cursor that fit its width. A mouse click
-// then gives it the focus without moving the cursor.
+// paint, which takes seconds for a pasted megabyte. In a long text (controls/long_text.h) this
+// entry keeps editing the whole text as usual (keys, copy and paste) but has Qt lay out nothing
+// and draws itself only the characters around the cursor that fit its width, with a cursor that
+// does not blink, so an idle entry costs nothing. A mouse click then gives it the focus without
+// moving the cursor.
 //
 // Qt's line edit records one undo step per pasted character, which costs some twenty bytes a
-// character (hundreds of megabytes for a pasted ten). A paste of more than 50,000 characters
+// character (hundreds of megabytes for a pasted ten). A paste of a long text
 // (by keyboard, context menu, middle button or drag and drop) therefore replaces the text in one
 // step that Qt records nothing for: it cannot be undone, and it clears what could be undone before
 // it. In a long text Undo and Redo do nothing: Qt's undo would empty an entry that does not echo
