@@ -249,12 +249,12 @@ void TestX11Session::color_dialog_pick_reaches_sample_and_lines() {
             if (label->text().remove(u'&') == "HTML:")
                 html = qobject_cast<QLineEdit*>(label->buddy());
         }
-        if (!html)
-            return;
-        const QPoint field = html->mapToGlobal(html->rect().center());
-        typed = xdotool({"mousemove", QString::number(field.x()), QString::number(field.y()),
-                         "click", "1", "key", "ctrl+a", "type", "--delay", "20", "#1e90ff"}) &&
-                QTest::qWaitFor([html] { return html->text() == "#1e90ff"; });
+        if (html) {
+            const QPoint field = html->mapToGlobal(html->rect().center());
+            typed = xdotool({"mousemove", QString::number(field.x()), QString::number(field.y()),
+                             "click", "1", "key", "ctrl+a", "type", "--delay", "20", "#1e90ff"}) &&
+                    QTest::qWaitFor([html] { return html->text() == "#1e90ff"; });
+        }
         xdotool({"key", "Return"});
     });
     click(w.color_button); // returns once the dialog has closed
