@@ -74,7 +74,7 @@ QString sample_description(const MainWindow& window) {
 
 QString color_description(const MainWindow& window) {
     const QColor drawn = sample_text_color(window);
-    const QString measured = contrast_description(drawn, sample_background(window));
+    QString measured = contrast_description(drawn, sample_background(window));
     // The lines keep naming the chosen colour while a mode draws the sample in its own; the
     // figure is for the colour on screen, so it says which that is.
     const QColor named = QColor::fromString(window.color_hex->get().section(u' ', 1, 1));
