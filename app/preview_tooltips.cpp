@@ -73,7 +73,14 @@ QString sample_description(const MainWindow& window) {
 }
 
 QString color_description(const MainWindow& window) {
-    return contrast_description(sample_text_color(window), sample_background(window));
+    const QColor drawn = sample_text_color(window);
+    QString measured = contrast_description(drawn, sample_background(window));
+    // The lines keep naming the chosen colour while a mode draws the sample in its own; the
+    // figure is for the colour on screen, so it says which that is.
+    const QColor named = QColor::fromString(window.color_hex->get().section(u' ', 1, 1));
+    if (drawn.rgb() == named.rgb())
+        return measured;
+    return QStringLiteral("The sample is drawn in %1 now. %2").arg(drawn.name(), measured);
 }
 
 void explain_preview(MainWindow& window) {

@@ -9,7 +9,8 @@ class MainWindow;
 // family is not installed and which family the sample is drawn in instead.
 QString sample_description(const MainWindow& window);
 
-// How well the sample's text colour reads on the background the sample stands on now.
+// How well the sample's text colour reads on the background the sample stands on now, naming
+// that colour where it is not the one the colour lines show (a mode draws in its own).
 QString color_description(const MainWindow& window);
 
 // Gives the sample, the two colour lines and "Choose Color" these texts as tooltips and

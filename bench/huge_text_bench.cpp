@@ -4,12 +4,13 @@
 
 #include "app/application_setup.h"
 #include "app/main_window.h"
+#include "support/percentiles.h"
+#include "support/process_memory.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -17,7 +18,6 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -29,26 +29,10 @@ constexpr int clicks = 10;
 constexpr int idle_ms = 3000;
 constexpr int mode_presses = 5000;
 
-double status_mb(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
-}
-
 double cpu_seconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 void show_and_wait(QWidget& window) {
@@ -125,7 +109,7 @@ int run_text(int argc, char** argv, qsizetype characters) {
     const bool restored = window.text_entry->text() == before_delete;
 
     std::printf("text %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", paste_ms, median(click_ms),
-                median(typed_ms), idle_percent, delete_ms, undo_ms, status_mb("VmHWM:"),
+                median(typed_ms), idle_percent, delete_ms, undo_ms, memory_mb(Memory::peak),
                 double(text.size()) * 2 / (1 << 20));
     return whole && restored ? 0 : 1;
 }
@@ -141,9 +125,9 @@ int run_modes(int argc, char** argv) {
         QTest::mouseClick(window.mode_button, Qt::LeftButton);
         QCoreApplication::processEvents();
         if (i == 100)
-            after_100 = status_mb("VmRSS:");
+            after_100 = memory_mb(Memory::resident);
     }
-    std::printf("modes %.1f %.1f\n", after_100, status_mb("VmRSS:"));
+    std::printf("modes %.1f %.1f\n", after_100, memory_mb(Memory::resident));
     return 0;
 }
 

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and runs each in its own X server; each prints one table.
+# Builds the benchmarks and runs each in its own X server and session bus; each prints one
+# table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTYPARIUM_BENCH=ON
 cmake --build build-bench -j"$(nproc)" --target typarium_bench tooltip_bench huge_text_bench
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-    build-bench/bench/typarium_bench
-QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-    build-bench/bench/tooltip_bench
-QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-    build-bench/bench/huge_text_bench
+session=(xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" dbus-run-session --)
+for bench in typarium_bench tooltip_bench huge_text_bench; do
+    QT_QPA_PLATFORM=xcb "${session[@]}" "build-bench/bench/$bench"
+done

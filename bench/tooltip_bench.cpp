@@ -8,6 +8,7 @@
 #include "app/preview_tooltips.h"
 #include "controls/text_variable.h"
 #include "platform/font_families.h"
+#include "support/percentiles.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -60,8 +60,7 @@ double median_ms(const std::function<QString()>& make, QString* text) {
         *text = make();
         times.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times.at(runs / 2);
+    return median(times);
 }
 
 void show_sample(MainWindow& window, const QString& text) {

@@ -10,6 +10,8 @@
 #include "controls/text_variable.h"
 #include "fonts/drawable_family.h"
 #include "platform/fontconfig_listing.h"
+#include "support/percentiles.h"
+#include "support/process_memory.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,13 +19,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QTextStream>
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -41,26 +41,8 @@ QList<int> family_counts() {
 }
 constexpr int steps = 100;
 
-long peak_memory_kb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 double elapsed_ms(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double percentile(QList<double> values, double share) {
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values.at(qMin(values.size() - 1, int(share * double(values.size()))));
 }
 
 void show_and_wait(QWidget& window) {
@@ -83,7 +65,7 @@ struct FirstPaint : QObject {
         return false;
     }
     void customEvent(QEvent*) override {
-        std::printf("%s %ld\n", what, peak_memory_kb());
+        std::printf("%s %ld\n", what, memory_kb(Memory::peak));
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
@@ -242,17 +224,6 @@ int run_burst(int argc, char** argv) {
     return 0;
 }
 
-long resident_memory_kb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 // Child: prints "redraw <MB before> <MB after> <ms first> <ms last> <registrations>": the
 // first installed family redrawn at another size 10,000 times, with resident memory before and
 // after and the mean cost of the first and last 1,000 redraws.
@@ -271,7 +242,7 @@ int run_redraw(int argc, char** argv) {
     window.font_family->set(families.first());
     update_font(window);
     window.text_label->repaint();
-    const long before_kb = resident_memory_kb();
+    const long before_kb = memory_kb(Memory::resident);
     QElapsedTimer timer;
     double first_ms = 0;
     double last_ms = 0;
@@ -287,7 +258,7 @@ int run_redraw(int argc, char** argv) {
             last_ms += ms;
     }
     std::printf("redraw %.1f %.1f %.3f %.3f %lld\n", double(before_kb) / 1024.0,
-                double(resident_memory_kb()) / 1024.0, first_ms / window_size,
+                double(memory_kb(Memory::resident)) / 1024.0, first_ms / window_size,
                 last_ms / window_size, static_cast<long long>(font_registrations()));
     return 0;
 }

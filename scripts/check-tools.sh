@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
-# Checks that every tool the test command uses is there, before anything is built, so a
-# missing one is named at once rather than failing a test half an hour later.
+# Checks that every tool the build and the test command use is there, before anything is
+# built, so a missing one is named at once rather than failing a test half an hour later.
+# The tools are those of scripts/tools.txt.
 set -euo pipefail
+source "$(dirname "$0")/tools.sh"
 
-tools=(cmake ctest cpack g++ gcc pkg-config /usr/bin/python3 xvfb-run xauth xclip xdotool
-       desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file apt-get
-       x86_64-w64-mingw32-g++-posix /usr/lib/wine/wine64 clang-format clang-tidy xprop fc-list
-       sway swaymsg wl-copy wl-paste grim wayland-scanner setpriv dbus-run-session
-       /usr/libexec/at-spi-bus-launcher)
+count=0
 missing=()
-for tool in "${tools[@]}"; do
-    command -v "$tool" > /dev/null || missing+=("$tool")
-done
-/usr/bin/python3 -c 'import fontTools' 2> /dev/null || missing+=("python3-fonttools")
-/usr/bin/python3 -c 'import pyatspi' 2> /dev/null || missing+=("python3-pyatspi")
+while read -r tool package; do
+    case $tool in
+        -) continue ;;
+        python3:*) /usr/bin/python3 -c "import ${tool#python3:}" 2> /dev/null ;;
+        *) command -v "$tool" > /dev/null ;;
+    esac || missing+=("$tool ($package)")
+    count=$((count + 1))
+done < <(tools_for build; tools_for test)
 if ((${#missing[@]})); then
     echo "missing for the tests: ${missing[*]}" >&2
     exit 1
 fi
-echo "tools for the tests: all ${#tools[@]} present"
+echo "tools for the tests: all $count present"

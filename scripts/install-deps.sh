@@ -1,21 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Typarium needs, when any is missing.
+# Installs the Debian packages Typarium needs (scripts/tools.txt), when any is missing.
 # usage: install-deps.sh run|test|docs   (docs: what scripts/screenshot-tooltips.sh needs)
 set -euo pipefail
 
-# qt6-wayland: the native platform in a Wayland session; libqt6svg6: draws the window icon.
-build_packages=(gcc g++ cmake make pkg-config qt6-base-dev libfontconfig-dev libfreetype-dev fontconfig fonts-dejavu-core qt6-wayland libqt6svg6)
-test_packages=(libx11-dev python3 python3-fonttools xvfb xauth xclip xdotool x11-utils desktop-file-utils appstream dpkg-dev g++-mingw-w64-x86-64-posix wine64 file clang-format clang-tidy sway wl-clipboard grim libwayland-dev
-    dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
-
-docs_packages=(xvfb xauth xdotool x11-utils imagemagick)
-
-packages=("${build_packages[@]}")
-if [[ "${1:-run}" == test ]]; then
-    packages+=("${test_packages[@]}")
-elif [[ "${1:-run}" == docs ]]; then
-    packages+=("${docs_packages[@]}")
+source "$(dirname "$0")/tools.sh"
+need=${1:-run}
+if [[ $need == run ]]; then
+    need=build
 fi
+mapfile -t packages < <({ tools_for build; tools_for "$need"; } | cut -d' ' -f2 | sort -u)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -11,7 +11,7 @@ if [[ "${1:-}" != --in-x-server ]]; then
     cmake --build build -j2 --target typarium
     export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
     exec xvfb-run --auto-servernum --server-args="-screen 0 800x500x24" \
-        env QT_QPA_PLATFORM=xcb bash "$0" --in-x-server
+        dbus-run-session -- env QT_QPA_PLATFORM=xcb bash "$0" --in-x-server
 fi
 
 build/app/typarium &

@@ -1,4 +1,5 @@
 #include "platform/font_families.h"
+#include "support/private_fontconfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // Runs the system lister against a private font folder that the tests change at will.
 class TestFontFamilies : public QObject {
@@ -24,9 +28,12 @@ private slots:
 private:
     void install(const QString& fixture_file);
     void uninstall(const QString& file_name);
+    void stamp_font_folder();
 
     std::unique_ptr<QTemporaryDir> home_;
     QString fonts_;
+    std::time_t second_ = 0;
+    long stamps_ = 0;
 };
 
 void TestFontFamilies::init() {
@@ -34,16 +41,21 @@ void TestFontFamilies::init() {
     QVERIFY(home_->isValid());
     fonts_ = home_->filePath("fonts");
     QVERIFY(QDir().mkpath(fonts_));
-    QFile conf(home_->filePath("fonts.conf"));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
-                              "<cachedir>%2</cachedir></fontconfig>\n")
-                   .arg(fonts_, home_->filePath("cache"))
-                   .toUtf8());
-    conf.close();
-    qputenv("FONTCONFIG_FILE", conf.fileName().toLocal8Bit());
+    QVERIFY(use_private_fontconfig(home_->path(), {fonts_}));
     for (const QString& file : QDir(FIXTURE_FONTS "/installed").entryList(QDir::Files))
         install(QStringLiteral(FIXTURE_FONTS "/installed/") + file);
+    second_ = std::time(nullptr);
+    stamps_ = 0;
+    stamp_font_folder();
+}
+
+// Gives the font folder a modification time within one fixed second, a millisecond later at
+// each change, as when fonts are copied in one after the other: a check by whole seconds
+// cannot tell one change from the next.
+void TestFontFamilies::stamp_font_folder() {
+    const timespec modified{second_, ++stamps_ * 1'000'000};
+    const timespec times[2] = {{0, UTIME_OMIT}, modified};
+    QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(fonts_).constData(), times, 0), 0);
 }
 
 void TestFontFamilies::install(const QString& fixture_file) {
@@ -82,9 +94,11 @@ void TestFontFamilies::sees_fonts_added_and_removed_a_moment_ago() {
 
     // Within the same second as the listing before: a check by whole seconds misses it.
     install(FIXTURE_FONTS "/late/late.ttf");
+    stamp_font_folder();
     QVERIFY(installed_families().contains("Typarium Late"));
 
     uninstall("gamma.ttf");
+    stamp_font_folder();
     const QStringList after_removal = installed_families();
     QVERIFY(!after_removal.contains("Typarium Gamma"));
     QVERIFY(after_removal.contains("Typarium Late"));
@@ -146,6 +160,7 @@ void TestFontFamilies::finds_the_files_of_a_family_installed_a_moment_ago() {
     QCOMPARE(font_files_of_family("Typarium Gamma").size(), 1);
     install(FIXTURE_FONTS "/late/late.ttf");
     uninstall("gamma.ttf");
+    stamp_font_folder();
     const QList<FontFile> late = font_files_of_family("Typarium Late");
     QCOMPARE(late.size(), 1);
     QCOMPARE(late.first().path, fonts_ + "/late.ttf");

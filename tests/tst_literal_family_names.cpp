@@ -3,6 +3,7 @@
 // files are given to Qt once however often the sample is redrawn.
 
 #include "fonts/drawable_family.h"
+#include "support/private_fontconfig.h"
 #include "test_window.h"
 
 #include <QDir>
@@ -87,16 +88,9 @@ void TestLiteralFamilyNames::gives_qt_each_file_once_however_often_redrawn() {
 // fontconfig is shown the fixture fonts and those with such names before Qt reads them.
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    QFile conf(home.filePath("fonts.conf"));
-    if (!conf.open(QIODevice::WriteOnly))
+    if (!use_private_fontconfig(home.path(),
+                                {FIXTURE_FONTS "/installed", FIXTURE_FONTS "/literal"}))
         return 1;
-    conf.write(
-        QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir><dir>%2</dir>"
-                       "<cachedir>%3</cachedir></fontconfig>\n")
-            .arg(FIXTURE_FONTS "/installed", FIXTURE_FONTS "/literal", home.filePath("cache"))
-            .toUtf8());
-    conf.close();
-    qputenv("FONTCONFIG_FILE", conf.fileName().toLocal8Bit());
 
     QApplication app(argc, argv);
     TestLiteralFamilyNames test;

@@ -159,8 +159,10 @@ void TestPreviewTooltips::tells_the_contrast_on_the_background_shown_now_data() 
     QTest::newRow("start, picked")
         << 0 << "#777777" << 0
         << "Contrast 3.3:1 against #e0e0e0: enough for large text (AA), too little for body text.";
+    // Dark Mode draws the sample white while the lines keep naming the chosen colour.
+    const QString white = "The sample is drawn in #ffffff now. ";
     QTest::newRow("dark") << 1 << QString() << 0
-                          << "Contrast 12.6:1 against #333333: enough for body text (AAA).";
+                          << white + "Contrast 12.6:1 against #333333: enough for body text (AAA).";
     QTest::newRow("dark, picked")
         << 1 << "#999999" << 0
         << "Contrast 4.4:1 against #333333: enough for large text (AA), too little for body text.";
@@ -171,8 +173,15 @@ void TestPreviewTooltips::tells_the_contrast_on_the_background_shown_now_data() 
     QTest::newRow("light, picked")
         << 2 << "#595959" << 0
         << "Contrast 4.5:1 against #d4d0c8: enough for body text (AA), too little for AAA.";
+    QTest::newRow("dark, picked the mode's white")
+        << 1 << "#ffffff" << 0 << "Contrast 12.6:1 against #333333: enough for body text (AAA).";
     QTest::newRow("picked, then dark: the mode's white")
-        << 0 << "#777777" << 1 << "Contrast 12.6:1 against #333333: enough for body text (AAA).";
+        << 0 << "#777777" << 1
+        << white + "Contrast 12.6:1 against #333333: enough for body text (AAA).";
+    QTest::newRow("picked, then dark and light: the mode's black")
+        << 0 << "#777777" << 2
+        << "The sample is drawn in #000000 now. Contrast 13.6:1 against #d4d0c8: enough for body "
+           "text (AAA).";
 }
 
 void TestPreviewTooltips::tells_the_contrast_on_the_background_shown_now() {

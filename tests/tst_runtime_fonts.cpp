@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "controls/bound_combo_box.h"
 #include "controls/text_variable.h"
+#include "support/private_fontconfig.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,20 +45,11 @@ void TestRuntimeFonts::a_font_installed_while_running_is_stepped_to_and_drawn() 
 int main(int argc, char** argv) {
     QTemporaryDir home;
     const QString fonts = home.filePath("fonts");
-    QDir().mkpath(fonts);
     // Every fixture, "Typarium Alpha" reported twice among them: stepping counts it once,
     // so the families after it are reached too.
-    for (const QString& file : QDir(FIXTURE_FONTS "/installed").entryList(QDir::Files))
-        QFile::copy(QStringLiteral(FIXTURE_FONTS "/installed/") + file, fonts + "/" + file);
-    QFile conf(home.filePath("fonts.conf"));
-    if (!conf.open(QIODevice::WriteOnly))
+    if (!QDir().mkpath(fonts) || !copy_font_files(FIXTURE_FONTS "/installed", fonts) ||
+        !use_private_fontconfig(home.path(), {fonts}))
         return 1;
-    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
-                              "<cachedir>%2</cachedir></fontconfig>\n")
-                   .arg(fonts, home.filePath("cache"))
-                   .toUtf8());
-    conf.close();
-    qputenv("FONTCONFIG_FILE", conf.fileName().toLocal8Bit());
 
     QApplication app(argc, argv);
     TestRuntimeFonts test(fonts);

@@ -4,27 +4,12 @@
 #include "app/main_window.h"
 #include "controls/bound_combo_box.h"
 #include "controls/text_variable.h"
+#include "support/process_memory.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-double resident_mb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-} // namespace
 
 class TestSoak : public QObject {
     Q_OBJECT
@@ -57,9 +42,9 @@ void TestSoak::memory_settles_under_long_use() {
     };
 
     use(100, 10); // the first 100 of everything, 1,000 steps
-    const double after_first = resident_mb();
+    const double after_first = memory_mb(Memory::resident);
     use(900, 10); // up to 1,000 of everything, 10,000 steps
-    const double after_all = resident_mb();
+    const double after_all = memory_mb(Memory::resident);
     qInfo("resident memory: %.1f MB after the first 100 rounds, %.1f MB after 1,000 "
           "(10,000 steps, 1,000 mode switches, colour picks, copies and sample texts)",
           after_first, after_all);
@@ -79,9 +64,9 @@ void TestSoak::mode_switches_keep_memory_flat() {
         }
     };
     press(100);
-    const double after_first = resident_mb();
+    const double after_first = memory_mb(Memory::resident);
     press(5000);
-    const double after_all = resident_mb();
+    const double after_all = memory_mb(Memory::resident);
     qInfo("resident memory: %.1f MB after 100 mode switches, %.1f MB after 5,100", after_first,
           after_all);
     QVERIFY(after_first > 0);

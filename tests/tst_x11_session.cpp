@@ -241,17 +241,30 @@ void TestX11Session::color_dialog_pick_reaches_sample_and_lines() {
     w.platform.pick_color = pick_color_with_dialog;
     QVERIFY(test.show());
 
-    const auto reached = once_dialog_is_active([](QWidget*) { xdotool({"key", "Return"}); });
-    click(w.color_button);
+    // Types a colour into the dialog's "HTML:" field, as a user would, and accepts it.
+    bool typed = false;
+    const auto reached = once_dialog_is_active([&typed](QWidget* dialog) {
+        QLineEdit* html = nullptr;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text().remove(u'&') == "HTML:")
+                html = qobject_cast<QLineEdit*>(label->buddy());
+        }
+        if (html) {
+            const QPoint field = html->mapToGlobal(html->rect().center());
+            typed = xdotool({"mousemove", QString::number(field.x()), QString::number(field.y()),
+                             "click", "1", "key", "ctrl+a", "type", "--delay", "20", "#1e90ff"}) &&
+                    QTest::qWaitFor([html] { return html->text() == "#1e90ff"; });
+        }
+        xdotool({"key", "Return"});
+    });
+    click(w.color_button); // returns once the dialog has closed
     QVERIFY(*reached);
+    QVERIFY(typed);
 
+    QCOMPARE(w.color_hex->get(), "Hex #1e90ff - CSS, HTML");
+    QCOMPARE(w.color_rgb->get(), "RGB (30, 144, 255) - CSS, JavaScript");
     w.text_label->ensurePolished();
-    const QColor picked = w.text_label->palette().color(QPalette::WindowText);
-    QCOMPARE(w.color_hex->get(), QStringLiteral("Hex %1 - CSS, HTML").arg(picked.name()));
-    QCOMPARE(w.color_rgb->get(), QStringLiteral("RGB (%1, %2, %3) - CSS, JavaScript")
-                                     .arg(picked.red())
-                                     .arg(picked.green())
-                                     .arg(picked.blue()));
+    QCOMPARE(w.text_label->palette().color(QPalette::WindowText), QColor(0x1e90ff));
 }
 
 QTEST_MAIN(TestX11Session)

@@ -8,6 +8,7 @@ Needs an X display, a session bus with the accessibility bus running (bridge_ses
 them up), FONTCONFIG_FILE pointing at the fixture fonts and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
 Prints what a reader reads of each control, a PASS or FAIL line per check and a count.
 """
+import pathlib
 import subprocess
 import sys
 import time
@@ -18,26 +19,19 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from session_checks import Report, wait_until, x_window  # noqa: E402
+
 TIMEOUT = 15
 typarium, close_window = sys.argv[1], sys.argv[2]
-passed = failed = 0
+report = Report()
+check = report.check
 context = GLib.MainContext.default()
 
 
-def check(ok, what, seen=None):
-    global passed, failed
-    if ok:
-        passed += 1
-        print(f"PASS: {what}")
-    else:
-        failed += 1
-        print(f"FAIL: {what}" + (f" (seen: {seen!r})" if seen is not None else ""))
-    return ok
-
-
 def give_up(what):
-    print(f"FAIL: {what}")
-    print(f"{passed} passed, {failed + 1} failed")
+    check(False, what)
+    report.summary()
     if program.poll() is None:
         program.kill()
     sys.exit(1)
@@ -50,13 +44,7 @@ def pump():
 
 def wait_for(condition, timeout=TIMEOUT):
     """Polls `condition` (events delivered in between) until it holds or time runs out."""
-    deadline = time.monotonic() + timeout
-    while True:
-        pump()
-        result = condition()
-        if result or time.monotonic() > deadline:
-            return result
-        time.sleep(0.02)
+    return wait_until(condition, timeout, between=pump)
 
 
 def xdotool(*args):
@@ -67,15 +55,10 @@ def xdotool(*args):
 
 
 def wait_for_x_window(title):
-    try:
-        found = subprocess.run(
-            ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$"],
-            capture_output=True, text=True, timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
-        found = None
-    if not found or found.returncode != 0:
+    window = x_window(title, TIMEOUT)
+    if not window:
         give_up(f"no window titled {title!r} appeared")
-    return found.stdout.split()[0]
+    return window
 
 
 def fixture_families():
@@ -373,5 +356,4 @@ except subprocess.TimeoutExpired:
 check(status == 0, "the program ends with status 0 when its window is closed", status)
 
 print(f"the bridge session took {time.monotonic() - start:.1f} s")
-print(f"{passed} passed, {failed} failed")
-sys.exit(1 if failed else 0)
+sys.exit(report.summary())

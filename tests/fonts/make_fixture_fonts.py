@@ -15,30 +15,15 @@ import pathlib
 import struct
 import sys
 
-from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
+
+from box_fonts import fonts_conf, glyph_name, write_font
 
 PRINTABLE_ASCII = [chr(c) for c in range(0x20, 0x7F)]
 LATIN_EXTRA = list("ÜüÏïØøÉéÅå")
 CYRILLIC = [chr(c) for c in range(0x410, 0x450)]
 PRIVATE_USE = [chr(c) for c in range(0xE000, 0xE010)]
-
-
-def glyph_name(char):
-    return "uni%04X" % ord(char)
-
-
-def box_glyph(advance):
-    """A solid box on the baseline, small enough that text covers less of a control than its
-    background does, large enough to have pixels wholly in the text colour."""
-    pen = TTGlyphPen(None)
-    pen.moveTo((50, 0))
-    pen.lineTo((50, 400))
-    pen.lineTo((advance // 2, 400))
-    pen.lineTo((advance // 2, 0))
-    pen.closePath()
-    return pen.glyph()
 
 
 def zigzag_glyph(points):
@@ -50,35 +35,6 @@ def zigzag_glyph(points):
         pen.lineTo((50 + 300 * (i % 2), 10 * i))
     pen.closePath()
     return pen.glyph()
-
-
-def write_font(path, family, chars, advance, typographic_family=None, special_glyphs=None,
-               code_pages=None):
-    """A font whose every glyph is a box in a cell `advance` units wide, so families differ in
-    width; `special_glyphs` maps characters to other glyphs."""
-    order = [".notdef"] + [glyph_name(c) for c in chars]
-    builder = FontBuilder(1000, isTTF=True)
-    builder.setupGlyphOrder(order)
-    builder.setupCharacterMap({ord(c): glyph_name(c) for c in chars})
-    glyphs = {name: box_glyph(advance) for name in order}
-    for char, glyph in (special_glyphs or {}).items():
-        glyphs[glyph_name(char)] = glyph
-    if " " in chars:
-        glyphs["uni0020"] = TTGlyphPen(None).glyph()
-    builder.setupGlyf(glyphs)
-    builder.setupHorizontalMetrics({name: (advance, 50) for name in order})
-    builder.setupHorizontalHeader(ascent=800, descent=-200)
-    names = {"familyName": family, "styleName": "Regular"}
-    if typographic_family:
-        names["typographicFamily"] = typographic_family
-        names["typographicSubfamily"] = "Regular"
-    builder.setupNameTable(names)
-    os2 = dict(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
-    if code_pages is not None:
-        os2["ulCodePageRange1"] = code_pages
-    builder.setupOS2(**os2)
-    builder.setupPost()
-    builder.save(str(path))
 
 
 def damage_glyph(path, char):
@@ -118,17 +74,6 @@ def damage_glyph(path, char):
     pathlib.Path(path).write_bytes(bytes(data))
 
 
-def fonts_conf(out, folders):
-    dirs = "".join(f"  <dir>{folder.resolve()}</dir>\n" for folder in folders)
-    return f"""<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-{dirs}  <cachedir>{(out / "cache").resolve()}</cachedir>
-  <config><rescan><int>0</int></rescan></config>
-</fontconfig>
-"""
-
-
 def main():
     out = pathlib.Path(sys.argv[1])
     installed = out / "installed"
@@ -165,8 +110,9 @@ def main():
                special_glyphs={"g": zigzag_glyph(40)})
     damage_glyph(damaged / "damaged.ttf", "g")
 
-    (out / "fonts.conf").write_text(fonts_conf(out, [installed]))
-    (out / "damaged.conf").write_text(fonts_conf(out, [installed, damaged]))
+    cache = out / "cache"
+    (out / "fonts.conf").write_text(fonts_conf([installed], cache, no_rescan=True))
+    (out / "damaged.conf").write_text(fonts_conf([installed, damaged], cache, no_rescan=True))
 
 
 if __name__ == "__main__":

@@ -32,9 +32,10 @@ echo "recommends: $recommends"
 grep -qw "qt6-wayland" <<<"$recommends" || { echo "Qt's Wayland platform is not recommended"; exit 1; }
 grep -qw "libqt6svg6" <<<"$recommends" || { echo "Qt's svg icon engine is not recommended"; exit 1; }
 
-# Starts a program and waits for its window.
+# Starts a program and waits for its window, in an X server and session bus of its own (with
+# no bus, libdbus would start one and write ~/.dbus).
 shows_window() {
-    xvfb-run --auto-servernum --server-args="-screen 0 800x600x24" bash -c '
+    xvfb-run --auto-servernum --server-args="-screen 0 800x600x24" dbus-run-session -- bash -c '
         "$1" &
         program=$!
         found=0

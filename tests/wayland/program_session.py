@@ -22,6 +22,11 @@ import sys
 import tempfile
 import time
 
+tests = pathlib.Path(__file__).resolve().parent.parent
+sys.path[:0] = [str(tests / "support"), str(tests / "fonts")]
+from box_fonts import fonts_conf  # noqa: E402
+from session_checks import Failure, Report, start_session_bus, wait_for  # noqa: E402
+
 TEST_USER = "typarium-test"
 START_RGB = "RGB (0, 0, 0) - CSS, JavaScript"
 START_HEX = "Hex #000000 - CSS, HTML"
@@ -37,22 +42,6 @@ default_floating_border none
 # Floating keeps the window at the size it asks for.
 for_window [app_id=".*"] floating enable
 """
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, condition, seconds=10.0, interval=0.02):
-    """Polls `condition` until it returns something true, at most `seconds`."""
-    deadline = time.monotonic() + seconds
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {seconds:g} s waiting for {what}")
-        time.sleep(interval)
 
 
 class Session:
@@ -73,14 +62,8 @@ class Session:
         self.typarium = shutil.copy2(typarium, shared / "typarium")
         self.virtual_input = shutil.copy2(virtual_input, shared / "virtual_input")
         fonts = shutil.copytree(pathlib.Path(fixture_fonts) / "installed", shared / "fonts")
-        fonts_conf = shared / "fonts.conf"
-        fonts_conf.write_text(f"""<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>{fonts}</dir>
-  <cachedir>{home}/fontconfig</cachedir>
-</fontconfig>
-""")
+        fonts_conf_file = shared / "fonts.conf"
+        fonts_conf_file.write_text(fonts_conf([fonts], home / "fontconfig"))
         self.config = shared / "sway.conf"
         self.config.write_text(SWAY_CONFIG)
 
@@ -89,7 +72,7 @@ class Session:
             "HOME": str(home),
             "XDG_RUNTIME_DIR": str(self.runtime),
             "SWAYSOCK": str(self.runtime / "sway.sock"),
-            "FONTCONFIG_FILE": str(fonts_conf),
+            "FONTCONFIG_FILE": str(fonts_conf_file),
             "LANG": "C.UTF-8",
         }
         # A sanitizer build's options, with a copy of the suppressions file.
@@ -183,6 +166,12 @@ class Session:
         if answer != "ok":
             raise Failure(f"input client, {line!r}: {answer or 'no answer'}")
 
+    def start_session_bus(self):
+        """The session bus every desktop session has, which the program's libraries use."""
+        bus, address = start_session_bus(lambda arguments, **options: self.start(
+            "dbus-daemon", arguments, **options))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
     def start_program(self):
         self.program = self.start("typarium", [self.typarium],
                                   {"QT_QPA_PLATFORM": "wayland", "QT_QPA_PLATFORMTHEME": ""})
@@ -257,20 +246,12 @@ def main():
     typarium, virtual_input, fixture_fonts, desktop_entry = sys.argv[1:5]
     app_id = pathlib.Path(desktop_entry).name.removesuffix(".desktop")
     started = time.monotonic()
-    passed = failed = 0
+    report = Report()
     # Ended from outside (a test timeout), it still ends what it started.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit("FAIL: terminated"))
     session = Session()
 
-    def case(description, check):
-        nonlocal passed, failed
-        try:
-            check()
-            print(f"PASS: {description}", flush=True)
-            passed += 1
-        except (Failure, subprocess.TimeoutExpired) as failure:
-            print(f"FAIL: {description}: {failure}", flush=True)
-            failed += 1
+    case = report.case
 
     def expect(what, actual, expected):
         if actual != expected:
@@ -292,6 +273,7 @@ def main():
 
     try:
         session.prepare(typarium, virtual_input, fixture_fonts)
+        session.start_session_bus()
         session.start_compositor()
         session.start_input()
 
@@ -373,17 +355,15 @@ def main():
         case("closing the window ends the program with status 0",
              closing_the_window_ends_the_program)
     except (Failure, subprocess.TimeoutExpired, OSError) as failure:
-        print(f"FAIL: {failure}", flush=True)
-        failed += 1
+        report.check(False, str(failure))
     finally:
-        if failed:
+        if report.failed:
             for name in ("sway", "virtual_input", "typarium"):
                 print(f"--- {name} log ---\n{session.log(name)}")
         session.close()
 
     print(f"session took {time.monotonic() - started:.1f} s")
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    return report.summary()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,75 @@
+"""Tiny TrueType fonts whose every glyph is a box, and fonts.conf files that show fontconfig
+only given folders: what the tests' fixture fonts and the benchmark's font sets are made of."""
+import io
+import pathlib
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+
+
+def glyph_name(char):
+    return "uni%04X" % ord(char)
+
+
+def box_glyph(advance):
+    """A solid box on the baseline, small enough that text covers less of a control than its
+    background does, large enough to have pixels wholly in the text colour."""
+    pen = TTGlyphPen(None)
+    pen.moveTo((50, 0))
+    pen.lineTo((50, 400))
+    pen.lineTo((advance // 2, 400))
+    pen.lineTo((advance // 2, 0))
+    pen.closePath()
+    return pen.glyph()
+
+
+def box_font(family, chars, advance, typographic_family=None, special_glyphs=None,
+             code_pages=None, postscript_name=None):
+    """The bytes of a font whose every glyph is a box in a cell `advance` units wide, so
+    families differ in width; `special_glyphs` maps characters to other glyphs. With a
+    `postscript_name`, the naming table also holds the full name and unique identifier."""
+    order = [".notdef"] + [glyph_name(c) for c in chars]
+    builder = FontBuilder(1000, isTTF=True)
+    builder.setupGlyphOrder(order)
+    builder.setupCharacterMap({ord(c): glyph_name(c) for c in chars})
+    glyphs = {name: box_glyph(advance) for name in order}
+    for char, glyph in (special_glyphs or {}).items():
+        glyphs[glyph_name(char)] = glyph
+    if " " in chars:
+        glyphs["uni0020"] = TTGlyphPen(None).glyph()
+    builder.setupGlyf(glyphs)
+    builder.setupHorizontalMetrics({name: (advance, 50) for name in order})
+    builder.setupHorizontalHeader(ascent=800, descent=-200)
+    names = {"familyName": family, "styleName": "Regular"}
+    if typographic_family:
+        names["typographicFamily"] = typographic_family
+        names["typographicSubfamily"] = "Regular"
+    if postscript_name:
+        names.update(uniqueFontIdentifier=family, fullName=family, psName=postscript_name)
+    builder.setupNameTable(names)
+    os2 = dict(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
+    if code_pages is not None:
+        os2["ulCodePageRange1"] = code_pages
+    builder.setupOS2(**os2)
+    builder.setupPost()
+    data = io.BytesIO()
+    builder.save(data)
+    return data.getvalue()
+
+
+def write_font(path, family, chars, advance, **options):
+    """Writes box_font(family, chars, advance, **options) to `path`."""
+    pathlib.Path(path).write_bytes(box_font(family, chars, advance, **options))
+
+
+def fonts_conf(folders, cache, no_rescan=False):
+    """A fonts.conf that lists `folders` alone and keeps fontconfig's cache in `cache`;
+    `no_rescan` turns off fontconfig's own periodic check for changed folders."""
+    dirs = "".join(f"  <dir>{pathlib.Path(folder).resolve()}</dir>\n" for folder in folders)
+    rescan = "  <config><rescan><int>0</int></rescan></config>\n" if no_rescan else ""
+    return f"""<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+{dirs}  <cachedir>{pathlib.Path(cache).resolve()}</cachedir>
+{rescan}</fontconfig>
+"""

@@ -1,0 +1,82 @@
+"""What the Python tests of the real program share: PASS and FAIL lines and the closing count
+"N passed, M failed", waits on a condition rather than for a fixed time, the program's X
+window and a session bus of the test's own."""
+import subprocess
+import time
+
+
+class Failure(Exception):
+    """A check that failed; the message says what was seen."""
+
+
+class Report:
+    """Counts checks, printing a PASS or FAIL line for each."""
+
+    def __init__(self):
+        self.passed = self.failed = 0
+
+    def check(self, ok, what, seen=None):
+        if ok:
+            self.passed += 1
+            print(f"PASS: {what}", flush=True)
+        else:
+            self.failed += 1
+            print(f"FAIL: {what}" + (f" (seen: {seen!r})" if seen is not None else ""),
+                  flush=True)
+        return ok
+
+    def case(self, description, run):
+        """Runs `run`, which raises Failure (or times out) when its check fails."""
+        try:
+            run()
+        except (Failure, subprocess.TimeoutExpired) as failure:
+            return self.check(False, f"{description}: {failure}")
+        return self.check(True, description)
+
+    def summary(self):
+        """Prints the count; returns the exit status, 1 when anything failed."""
+        print(f"{self.passed} passed, {self.failed} failed", flush=True)
+        return 1 if self.failed else 0
+
+
+def wait_until(condition, timeout, between=None, interval=0.02):
+    """Polls `condition` until it returns something true or `timeout` seconds have passed, and
+    returns its last result; `between` runs before each poll (to deliver events, say)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        if between:
+            between()
+        result = condition()
+        if result or time.monotonic() > deadline:
+            return result
+        time.sleep(interval)
+
+
+def wait_for(what, condition, seconds=10.0, interval=0.02):
+    """As wait_until, but raises Failure naming `what` when time runs out."""
+    result = wait_until(condition, seconds, interval=interval)
+    if not result:
+        raise Failure(f"timed out after {seconds:g} s waiting for {what}")
+    return result
+
+
+def x_window(title, timeout):
+    """The id of the shown X window titled exactly `title`, or None when none appears."""
+    try:
+        found = subprocess.run(
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$"],
+            capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
+    return found.stdout.split()[0] if found.returncode == 0 and found.stdout else None
+
+
+def start_session_bus(start):
+    """Starts a session bus of the test's own with `start(arguments, **popen_options)`, which
+    returns the process; returns the process and the bus's address."""
+    bus = start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                stdout=subprocess.PIPE, text=True)
+    address = bus.stdout.readline().strip()
+    if not address:
+        raise Failure("the session bus did not start")
+    return bus, address
