@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <optional>
 
@@ -23,6 +24,15 @@ public:
     // Whether the text is long enough to be drawn by this entry rather than by Qt.
     bool drawn_in_part() const { return drawn_in_part_; }
 
+    // Where the entry shows the character at `offset`, in its own coordinates; empty where it
+    // shows none.
+    QRect character_rect(qsizetype offset) const;
+    // The offset of the character shown at `point` (in the entry's coordinates), or -1.
+    qsizetype offset_at(QPoint point) const;
+    // Puts `replacement` in place of the characters from `start` to `end` as a paste does: a
+    // long text, or a long removal, in one step.
+    void replace_range(qsizetype start, qsizetype end, const QString& replacement);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +49,10 @@ private:
     void follow_length(qsizetype length);
     // Pastes the clipboard's text as Qt does, a long text in one step.
     void paste_clipboard();
+    // Puts `pasted`, read once from the clipboard, the selection or a drop, in place of the
+    // selection or at the cursor: a long text in one step, a short one as Qt's paste does.
+    // Qt's own paste would ask the clipboard's owner again, which may serve only once.
+    void paste_text(const QString& pasted);
     // Puts a long `pasted` in at once and returns true; for a short one, readies the entry for
     // Qt's own paste and returns false.
     bool pasted_in_one_step(const QString& pasted);
@@ -55,6 +69,20 @@ private:
     bool can_undo_removal() const;
     void undo_removal();
     void paint_part();
+
+    // The part of a long text drawn around the cursor, and where.
+    struct ShownPart {
+        QRectF area;
+        qsizetype start = 0;
+        QString text;
+        qreal left = 0;
+        qreal top = 0;
+        qreal cursor_x = 0;
+        qreal x_of(qsizetype position, const QFontMetricsF& metrics) const {
+            return left + metrics.horizontalAdvance(text.left(position - start));
+        }
+    };
+    ShownPart shown_part() const;
 
     // A long selection removed in one step, kept for one undo.
     struct Removal {

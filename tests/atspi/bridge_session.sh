@@ -2,6 +2,7 @@
 # Starts the accessibility bus on the session bus it runs in and reads the program through
 # the AT-SPI bridge from another process. Run it in its own X server and session bus:
 #   xvfb-run -a dbus-run-session -- bash bridge_session.sh TYPARIUM CLOSE_WINDOW
+# READER names the reading script in this folder (read_through_bridge.py unless set).
 set -euo pipefail
 here=$(dirname "$0")
 
@@ -24,4 +25,4 @@ for _ in $(seq 200); do
 done
 
 # Debian's own Python, which has the AT-SPI bindings, whatever python3 comes first on PATH.
-/usr/bin/python3 "$here/read_through_bridge.py" "$@"
+/usr/bin/python3 "$here/${READER:-read_through_bridge.py}" "$@"
