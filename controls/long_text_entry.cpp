@@ -1,6 +1,7 @@
 #include "controls/long_text_entry.h"
 
 #include "controls/long_text.h"
+#include "controls/text_around.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -69,6 +71,10 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (drawn_in_part_ && move_in_long_text(event)) {
+        event->accept();
+        return;
+    }
     if (event == QKeySequence::DeleteCompleteLine && !isReadOnly() && is_long_text(text().size())) {
         selectAll();
         remove_selection_in_one_step();
@@ -84,6 +90,85 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool LongTextEntry::move_in_long_text(QKeyEvent* event) {
+    // Qt moves by characters and words through its layout of the text, which holds nothing of a
+    // long one: these moves are found in the text itself, around the cursor.
+    const QString all = text();
+    const qsizetype cursor = cursorPosition();
+    const auto next_char = [&] {
+        const TextPiece next = text_piece(all, cursor, QAccessible::CharBoundary, NextTo::at);
+        return next.start < 0 ? cursor : next.end;
+    };
+    const auto previous_char = [&] {
+        const TextPiece previous =
+            text_piece(all, cursor, QAccessible::CharBoundary, NextTo::before);
+        return previous.start < 0 ? cursor : previous.start;
+    };
+    const auto next_word = [&] {
+        const TextPiece word = text_piece(all, cursor, QAccessible::WordBoundary, NextTo::at);
+        qsizetype end = word.start < 0 ? all.size() : word.end;
+        while (end < all.size() && all.at(end).isSpace())
+            ++end;
+        return end;
+    };
+    const auto previous_word = [&] {
+        qsizetype start = cursor;
+        while (start > 0 && all.at(start - 1).isSpace())
+            --start;
+        if (start == 0)
+            return start;
+        // The start of the word the character before is in.
+        const TextPiece word = text_piece(all, start - 1, QAccessible::WordBoundary, NextTo::at);
+        return word.start < 0 ? qsizetype(0) : word.start;
+    };
+    struct Move {
+        QKeySequence::StandardKey key;
+        bool mark;
+        std::function<qsizetype()> to;
+    };
+    const Move moves[] = {
+        {QKeySequence::MoveToNextChar, false, next_char},
+        {QKeySequence::MoveToPreviousChar, false, previous_char},
+        {QKeySequence::SelectNextChar, true, next_char},
+        {QKeySequence::SelectPreviousChar, true, previous_char},
+        {QKeySequence::MoveToNextWord, false, next_word},
+        {QKeySequence::MoveToPreviousWord, false, previous_word},
+        {QKeySequence::SelectNextWord, true, next_word},
+        {QKeySequence::SelectPreviousWord, true, previous_word},
+    };
+    for (const Move& move : moves) {
+        if (!(event == move.key))
+            continue;
+        if (!move.mark && hasSelectedText()) {
+            // As Qt: a move without Shift first leaves the selection at its edge.
+            const bool forward = move.key == QKeySequence::MoveToNextChar ||
+                                 move.key == QKeySequence::MoveToNextWord;
+            const int edge = forward ? selectionEnd() : selectionStart();
+            deselect();
+            setCursorPosition(edge);
+            return true;
+        }
+        const qsizetype anchor = !hasSelectedText()           ? cursor
+                                 : cursor == selectionStart() ? selectionEnd()
+                                                              : selectionStart();
+        const qsizetype to = move.to();
+        if (move.mark)
+            setSelection(int(anchor), int(to - anchor));
+        else
+            setCursorPosition(int(to));
+        return true;
+    }
+    if (event == QKeySequence::Delete && !hasSelectedText() && !isReadOnly()) {
+        const qsizetype to = next_char();
+        if (to > cursor) {
+            setSelection(int(cursor), int(to - cursor));
+            del();
+        }
+        return true;
+    }
+    return false;
 }
 
 bool LongTextEntry::removes_selection(QKeyEvent* event) {
@@ -386,7 +471,7 @@ QRect LongTextEntry::character_rect(qsizetype offset) const {
         .toAlignedRect();
 }
 
-qsizetype LongTextEntry::offset_at(QPoint point) const {
+qsizetype LongTextEntry::offset_at(QPoint point) {
     if (!rect().contains(point))
         return -1;
     if (!drawn_in_part_)

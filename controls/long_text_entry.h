@@ -8,7 +8,11 @@
 // paint, which takes seconds for a pasted megabyte. Above 50,000 characters this entry keeps
 // editing the whole text as usual (keys, copy and paste) but has Qt lay out nothing
 // and draws itself only the characters around the cursor that fit its width. A mouse click
-// then gives it the focus without moving the cursor.
+// then gives it the focus without moving the cursor, and a middle click or a drop pastes at the
+// cursor.
+//
+// Every paste (keys, context menu, middle button, drop) reads its text once: Qt's own paste
+// would read it a second time, and an owner that serves its text once would then give nothing.
 //
 // Qt's line edit records one undo step per pasted character, which costs some twenty bytes a
 // character (hundreds of megabytes for a pasted ten). A paste of more than 50,000 characters
@@ -27,8 +31,9 @@ public:
     // Where the entry shows the character at `offset`, in its own coordinates; empty where it
     // shows none.
     QRect character_rect(qsizetype offset) const;
-    // The offset of the character shown at `point` (in the entry's coordinates), or -1.
-    qsizetype offset_at(QPoint point) const;
+    // The offset of the character shown at `point` (in the entry's coordinates), or -1
+    // (not const: Qt finds it through its line edit's non-const cursorPositionAt()).
+    qsizetype offset_at(QPoint point);
     // Puts `replacement` in place of the characters from `start` to `end` as a paste does: a
     // long text, or a long removal, in one step.
     void replace_range(qsizetype start, qsizetype end, const QString& replacement);
@@ -60,6 +65,9 @@ private:
     // the cursor after it.
     void put_in_one_step(const QString& pasted);
     void accept_drag_at_cursor(QDragMoveEvent* event);
+    // Moves the cursor by characters or words, or deletes the next character, in a long text,
+    // where Qt's own moves do nothing; returns whether `event` was one of those.
+    bool move_in_long_text(QKeyEvent* event);
     // Whether `event` removes the selection where there is one.
     static bool removes_selection(QKeyEvent* event);
     bool selection_too_long_for_undo() const;

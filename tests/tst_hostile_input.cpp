@@ -327,9 +327,9 @@ void TestHostileInput::a_dropped_text_goes_in_where_it_is_dropped() {
 void TestHostileInput::each_paste_reads_its_text_once_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("pasted");
-    for (const QString& how : {"Ctrl+V", "Shift+Insert", "menu", "drop"}) {
-        QTest::addRow("%s, short", qPrintable(how)) << how << QStringLiteral("short");
-        QTest::addRow("%s, long", qPrintable(how)) << how << sample_of(64'000);
+    for (const char* how : {"Ctrl+V", "Shift+Insert", "menu", "drop"}) {
+        QTest::addRow("%s, short", how) << QString::fromLatin1(how) << QStringLiteral("short");
+        QTest::addRow("%s, long", how) << QString::fromLatin1(how) << sample_of(64'000);
     }
 }
 
@@ -347,6 +347,8 @@ void TestHostileInput::each_paste_reads_its_text_once() {
     if (how == "drop") {
         CountedText dragged(pasted);
         const QPoint at = entry->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(entry, &enter);
         QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(entry, &move);
         QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
@@ -401,6 +403,16 @@ void TestHostileInput::the_entry_reads_as_an_editable_text_whatever_its_length()
     QCOMPARE(read->offsetAtPoint(
                  QPoint(character.left() + character.width() / 4, character.center().y())),
              10);
+    // The cursor moves by characters and words, as the reader is told.
+    w.text_entry->setFocus();
+    QTest::keyClick(w.text_entry, Qt::Key_Right);
+    QCOMPARE(read->cursorPosition(), 11);
+    QTest::keyClick(w.text_entry, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(read->cursorPosition(), 9);
+    QTest::keyClick(w.text_entry, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(read->selectionCount(), 1);
+    read->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(9, 16));
     // Edits through the interface are edits of the entry's text.
     QAccessibleEditableTextInterface* edit = entry->editableTextInterface();
     QVERIFY(edit);
