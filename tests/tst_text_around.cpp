@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -30,6 +31,21 @@ public:
 private:
     QString all;
 };
+
+// Whether a word or a sentence ends at the very end of `text`. Qt 6.4's own textAtOffset at
+// that offset then never returns: it steps on while the next boundary, -1 at the end, is
+// below the text's length.
+bool item_ends_at_end(const QString& text, QAccessible::TextBoundaryType boundary) {
+    if (boundary != QAccessible::WordBoundary && boundary != QAccessible::SentenceBoundary)
+        return false;
+    QTextBoundaryFinder finder(boundary == QAccessible::WordBoundary
+                                   ? QTextBoundaryFinder::Word
+                                   : QTextBoundaryFinder::Sentence,
+                               text);
+    finder.toEnd();
+    return finder.boundaryReasons() &
+           (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem);
+}
 
 } // namespace
 
@@ -73,10 +89,18 @@ void TestTextAround::pieces_agree_with_the_whole_text_segmented() {
             for (const NextTo where : {NextTo::before, NextTo::at, NextTo::after}) {
                 int start = -1;
                 int end = -1;
-                const QString expected =
-                    where == NextTo::before ? whole.textBeforeOffset(offset, boundary, &start, &end)
-                    : where == NextTo::at   ? whole.textAtOffset(offset, boundary, &start, &end)
-                                            : whole.textAfterOffset(offset, boundary, &start, &end);
+                // -1 stands for the end. There Qt's own answer never returns where a word or
+                // a sentence ends (see item_ends_at_end); nothing stands after that end, so
+                // the piece there must be empty.
+                const int asked = offset < 0 ? int(text.size()) : offset;
+                const bool qt_loops =
+                    where == NextTo::at && asked == text.size() && item_ends_at_end(text, boundary);
+                const QString expected = qt_loops ? QString()
+                                         : where == NextTo::before
+                                             ? whole.textBeforeOffset(asked, boundary, &start, &end)
+                                         : where == NextTo::at
+                                             ? whole.textAtOffset(asked, boundary, &start, &end)
+                                             : whole.textAfterOffset(asked, boundary, &start, &end);
                 const TextPiece piece = text_piece(text, offset, boundary, where);
                 const QString seen =
                     piece.start < 0 ? QString() : text.mid(piece.start, piece.end - piece.start);
