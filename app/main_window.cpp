@@ -15,6 +15,7 @@
 #include "controls/family_menu.h"
 #include "controls/key_release.h"
 #include "controls/long_text_entry.h"
+#include "controls/long_text_entry_accessible.h"
 #include "controls/sample_label.h"
 #include "controls/text_variable.h"
 #include "fonts/drawable_family.h"
@@ -54,6 +55,7 @@ Platform system_platform() {
 MainWindow::MainWindow(Platform platform_)
     : platform(std::move(platform_)) {
     install_bound_combo_box_accessibility();
+    install_long_text_entry_accessibility();
 
     root.setObjectName(QStringLiteral("root"));
     root.setWindowTitle(QStringLiteral("Typarium"));

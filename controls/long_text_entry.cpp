@@ -1,14 +1,18 @@
 #include "controls/long_text_entry.h"
 
 #include "controls/long_text.h"
+#include "controls/text_around.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -41,12 +45,10 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
         const bool selection = event->key() == Qt::Key_Insert &&
                                event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
                                QGuiApplication::clipboard()->supportsSelection();
-        const QString pasted = QGuiApplication::clipboard()->text(
-            selection ? QClipboard::Selection : QClipboard::Clipboard);
-        if (pasted_in_one_step(pasted)) {
-            event->accept();
-            return;
-        }
+        paste_text(QGuiApplication::clipboard()->text(selection ? QClipboard::Selection
+                                                                : QClipboard::Clipboard));
+        event->accept();
+        return;
     }
     if (event == QKeySequence::Undo && can_undo_removal()) {
         undo_removal();
@@ -69,6 +71,10 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (drawn_in_part_ && move_in_long_text(event)) {
+        event->accept();
+        return;
+    }
     if (event == QKeySequence::DeleteCompleteLine && !isReadOnly() && is_long_text(text().size())) {
         selectAll();
         remove_selection_in_one_step();
@@ -84,6 +90,85 @@ void LongTextEntry::keyPressEvent(QKeyEvent* event) {
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool LongTextEntry::move_in_long_text(QKeyEvent* event) {
+    // Qt moves by characters and words through its layout of the text, which holds nothing of a
+    // long one: these moves are found in the text itself, around the cursor.
+    const QString all = text();
+    const qsizetype cursor = cursorPosition();
+    const auto next_char = [&] {
+        const TextPiece next = text_piece(all, cursor, QAccessible::CharBoundary, NextTo::at);
+        return next.start < 0 ? cursor : next.end;
+    };
+    const auto previous_char = [&] {
+        const TextPiece previous =
+            text_piece(all, cursor, QAccessible::CharBoundary, NextTo::before);
+        return previous.start < 0 ? cursor : previous.start;
+    };
+    const auto next_word = [&] {
+        const TextPiece word = text_piece(all, cursor, QAccessible::WordBoundary, NextTo::at);
+        qsizetype end = word.start < 0 ? all.size() : word.end;
+        while (end < all.size() && all.at(end).isSpace())
+            ++end;
+        return end;
+    };
+    const auto previous_word = [&] {
+        qsizetype start = cursor;
+        while (start > 0 && all.at(start - 1).isSpace())
+            --start;
+        if (start == 0)
+            return start;
+        // The start of the word the character before is in.
+        const TextPiece word = text_piece(all, start - 1, QAccessible::WordBoundary, NextTo::at);
+        return word.start < 0 ? qsizetype(0) : word.start;
+    };
+    struct Move {
+        QKeySequence::StandardKey key;
+        bool mark;
+        std::function<qsizetype()> to;
+    };
+    const Move moves[] = {
+        {QKeySequence::MoveToNextChar, false, next_char},
+        {QKeySequence::MoveToPreviousChar, false, previous_char},
+        {QKeySequence::SelectNextChar, true, next_char},
+        {QKeySequence::SelectPreviousChar, true, previous_char},
+        {QKeySequence::MoveToNextWord, false, next_word},
+        {QKeySequence::MoveToPreviousWord, false, previous_word},
+        {QKeySequence::SelectNextWord, true, next_word},
+        {QKeySequence::SelectPreviousWord, true, previous_word},
+    };
+    for (const Move& move : moves) {
+        if (!(event == move.key))
+            continue;
+        if (!move.mark && hasSelectedText()) {
+            // As Qt: a move without Shift first leaves the selection at its edge.
+            const bool forward = move.key == QKeySequence::MoveToNextChar ||
+                                 move.key == QKeySequence::MoveToNextWord;
+            const int edge = forward ? selectionEnd() : selectionStart();
+            deselect();
+            setCursorPosition(edge);
+            return true;
+        }
+        const qsizetype anchor = !hasSelectedText()           ? cursor
+                                 : cursor == selectionStart() ? selectionEnd()
+                                                              : selectionStart();
+        const qsizetype to = move.to();
+        if (move.mark)
+            setSelection(int(anchor), int(to - anchor));
+        else
+            setCursorPosition(int(to));
+        return true;
+    }
+    if (event == QKeySequence::Delete && !hasSelectedText() && !isReadOnly()) {
+        const qsizetype to = next_char();
+        if (to > cursor) {
+            setSelection(int(cursor), int(to - cursor));
+            del();
+        }
+        return true;
+    }
+    return false;
 }
 
 bool LongTextEntry::removes_selection(QKeyEvent* event) {
@@ -137,11 +222,28 @@ void LongTextEntry::undo_removal() {
 }
 
 void LongTextEntry::paste_clipboard() {
+    if (!isReadOnly())
+        paste_text(QGuiApplication::clipboard()->text());
+}
+
+void LongTextEntry::paste_text(const QString& pasted) {
+    if (pasted_in_one_step(pasted))
+        return;
+    if (!pasted.isEmpty() || hasSelectedText())
+        insert(pasted);
+}
+
+void LongTextEntry::replace_range(qsizetype start, qsizetype end, const QString& replacement) {
+    const qsizetype length = text().size();
+    start = qBound<qsizetype>(0, start, length);
+    end = qBound(start, end, length);
     if (isReadOnly())
         return;
-    const QString pasted = QGuiApplication::clipboard()->text();
-    if (!pasted_in_one_step(pasted))
-        paste();
+    if (end > start)
+        setSelection(int(start), int(end - start));
+    else
+        setCursorPosition(int(start));
+    paste_text(replacement);
 }
 
 bool LongTextEntry::pasted_in_one_step(const QString& pasted) {
@@ -184,39 +286,59 @@ void LongTextEntry::put_in_one_step(const QString& pasted) {
 }
 
 void LongTextEntry::contextMenuEvent(QContextMenuEvent* event) {
-    // As Qt's line edit, but its actions go through this entry's own where Qt's would fail a
-    // long text: paste, copy and cut in one step, and undo only of what this entry keeps. Qt
-    // names its actions with its own translations of these texts.
-    QMenu* menu = createStandardContextMenu();
+    // Qt's line edit menu, built here: Qt's own reads the clipboard's whole text only to enable
+    // Paste, a request to its owner before the paste's own (some owners serve once), and its
+    // actions would fail a long text. The texts are Qt's, with Qt's translations.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto take_over = [this](QAction* action, void (LongTextEntry::*own)()) {
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, own);
+    const bool editable = !isReadOnly();
+    const auto add = [this, menu](const QString& text, QKeySequence::StandardKey key,
+                                  const QString& icon, bool enabled, auto act) {
+        QString label = text;
+        if (key != QKeySequence::UnknownKey &&
+            QGuiApplication::styleHints()->showShortcutsInContextMenus())
+            label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+        QAction* action = menu->addAction(label);
+        action->setEnabled(enabled);
+        if (const QIcon themed = QIcon::fromTheme(icon); !themed.isNull())
+            action->setIcon(themed);
+        connect(action, &QAction::triggered, this, act);
     };
-    for (QAction* action : menu->actions()) {
-        const QString text = action->text();
-        if (text.startsWith(QLineEdit::tr("&Paste"))) {
-            take_over(action, &LongTextEntry::paste_clipboard);
-        } else if (text.startsWith(QLineEdit::tr("&Undo"))) {
-            if (can_undo_removal()) {
-                action->setEnabled(true);
-                take_over(action, &LongTextEntry::undo_removal);
-            } else if (drawn_in_part_) {
-                action->setEnabled(false);
-            }
-        } else if (drawn_in_part_ && text.startsWith(QLineEdit::tr("&Redo"))) {
-            action->setEnabled(false);
-        } else if (drawn_in_part_ && text.startsWith(QLineEdit::tr("&Copy"))) {
-            // Qt offers no copy from an entry that does not echo its text.
-            action->setEnabled(hasSelectedText());
-            take_over(action, &LongTextEntry::copy_selection);
-        } else if (drawn_in_part_ && text.startsWith(QLineEdit::tr("Cu&t"))) {
-            action->setEnabled(hasSelectedText() && !isReadOnly());
-            take_over(action, &LongTextEntry::cut_selection);
-        } else if (text == QLineEdit::tr("Delete") && selection_too_long_for_undo()) {
-            take_over(action, &LongTextEntry::remove_selection_in_one_step);
-        }
+    if (editable) {
+        // Undo only of what this entry keeps, and none of Qt's in a long text, whose undo would
+        // empty the entry.
+        add(QLineEdit::tr("&Undo"), QKeySequence::Undo, QStringLiteral("edit-undo"),
+            can_undo_removal() || (isUndoAvailable() && !drawn_in_part_), [this] {
+                if (can_undo_removal())
+                    undo_removal();
+                else if (!drawn_in_part_)
+                    undo();
+            });
+        add(QLineEdit::tr("&Redo"), QKeySequence::Redo, QStringLiteral("edit-redo"),
+            isRedoAvailable() && !drawn_in_part_, [this] { redo(); });
+        menu->addSeparator();
+        add(QLineEdit::tr("Cu&t"), QKeySequence::Cut, QStringLiteral("edit-cut"), hasSelectedText(),
+            [this] { cut_selection(); });
     }
+    add(QLineEdit::tr("&Copy"), QKeySequence::Copy, QStringLiteral("edit-copy"), hasSelectedText(),
+        [this] { copy_selection(); });
+    if (editable) {
+        // Whether there is a text to paste, asked without taking it.
+        const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+        add(QLineEdit::tr("&Paste"), QKeySequence::Paste, QStringLiteral("edit-paste"),
+            offered && offered->hasText(), [this] { paste_clipboard(); });
+        add(QLineEdit::tr("Delete"), QKeySequence::UnknownKey, QStringLiteral("edit-delete"),
+            hasSelectedText(), [this] {
+                if (selection_too_long_for_undo())
+                    remove_selection_in_one_step();
+                else
+                    del();
+            });
+    }
+    menu->addSeparator();
+    add(QLineEdit::tr("Select All"), QKeySequence::SelectAll, QString(),
+        !text().isEmpty() && selectionLength() != text().size(), [this] { selectAll(); });
     menu->popup(event->globalPos());
 }
 
@@ -242,20 +364,29 @@ void LongTextEntry::accept_drag_at_cursor(QDragMoveEvent* event) {
 }
 
 void LongTextEntry::dropEvent(QDropEvent* event) {
-    const QString dropped = event->mimeData()->text();
-    const bool long_drop = is_long_text(dropped.size());
-    if (isReadOnly() || dropped.isNull() || event->source() == this ||
-        (!long_drop && !drawn_in_part_))
+    // A drag within the entry moves its own text, as Qt does.
+    if (isReadOnly() || event->source() == this)
         return QLineEdit::dropEvent(event);
-    // As a paste: a long text in one step (see above), placed where it was dropped.
+    // From elsewhere the text is read once here: Qt's own drop would read it again.
+    const QString dropped = event->mimeData()->text();
+    if (dropped.isNull()) {
+        event->ignore();
+        return;
+    }
+    const bool as_qt = !drawn_in_part_ && !is_long_text(dropped.size());
     if (!drawn_in_part_)
         setCursorPosition(cursorPositionAt(event->position().toPoint()));
     deselect();
-    event->acceptProposedAction();
-    if (long_drop)
-        put_in_one_step(dropped);
-    else
-        insert(dropped);
+    const qsizetype start = cursorPosition();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // As a paste: a long text in one step (see above), placed where it was dropped.
+    paste_text(dropped);
+    if (as_qt && !drawn_in_part_) {
+        // As Qt's own drop, which leaves the dropped text selected.
+        setSelection(int(start), int(dropped.size()));
+        return;
+    }
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -267,45 +398,99 @@ void LongTextEntry::paintEvent(QPaintEvent* event) {
         QLineEdit::paintEvent(event);
 }
 
-void LongTextEntry::paint_part() {
+LongTextEntry::ShownPart LongTextEntry::shown_part() const {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    const QRect area = style()
-                           ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-                           .marginsRemoved(textMargins())
-                           .adjusted(text_margin, 0, -text_margin, 0);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    painter.setClipRect(area);
-
+    ShownPart shown;
+    shown.area = QRectF(style()
+                            ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                            .marginsRemoved(textMargins())
+                            .adjusted(text_margin, 0, -text_margin, 0));
     const QString all = text();
     const qsizetype cursor = cursorPosition();
-    const qsizetype start = qMax<qsizetype>(0, cursor - drawn_around_cursor);
+    shown.start = qMax<qsizetype>(0, cursor - drawn_around_cursor);
     const qsizetype end = qMin(all.size(), cursor + drawn_around_cursor);
-    const QString before = all.mid(start, cursor - start);
-    const QString part = before + all.mid(cursor, end - cursor);
+    const QString before = all.mid(shown.start, cursor - shown.start);
+    shown.text = before + all.mid(cursor, end - cursor);
     const QFontMetricsF metrics(font());
     const qreal before_width = metrics.horizontalAdvance(before);
     // From the left edge when the text's start fits before the cursor; else the cursor near
     // the right edge, as Qt's line edit scrolls a long line.
-    const qreal left = start == 0 && before_width < area.width()
-                           ? area.left()
-                           : area.right() - text_margin - before_width;
-    const qreal top = area.top() + (area.height() - metrics.height()) / 2;
-    const auto x_of = [&](qsizetype position) {
-        return left + metrics.horizontalAdvance(part.left(position - start));
-    };
+    shown.left = shown.start == 0 && before_width < shown.area.width()
+                     ? shown.area.left()
+                     : shown.area.right() - text_margin - before_width;
+    shown.top = shown.area.top() + (shown.area.height() - metrics.height()) / 2;
+    shown.cursor_x = shown.left + before_width;
+    return shown;
+}
+
+void LongTextEntry::paint_part() {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const ShownPart shown = shown_part();
+    painter.setClipRect(shown.area);
+    const QFontMetricsF metrics(font());
+    const qsizetype end = shown.start + shown.text.size();
     if (hasSelectedText()) {
-        const qsizetype from = qBound(start, qsizetype(selectionStart()), end);
-        const qsizetype to = qBound(start, qsizetype(selectionEnd()), end);
-        painter.fillRect(QRectF(x_of(from), top, x_of(to) - x_of(from), metrics.height()),
+        const qsizetype from = qBound(shown.start, qsizetype(selectionStart()), end);
+        const qsizetype to = qBound(shown.start, qsizetype(selectionEnd()), end);
+        const qreal left = shown.x_of(from, metrics);
+        painter.fillRect(QRectF(left, shown.top, shown.x_of(to, metrics) - left, metrics.height()),
                          palette().brush(QPalette::Highlight));
     }
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(QPointF(left, top + metrics.ascent()), part);
+    painter.drawText(QPointF(shown.left, shown.top + metrics.ascent()), shown.text);
     if (hasFocus())
-        painter.fillRect(QRectF(left + before_width, top, 1, metrics.height()),
+        painter.fillRect(QRectF(shown.cursor_x, shown.top, 1, metrics.height()),
                          palette().brush(QPalette::Text));
+}
+
+QRect LongTextEntry::character_rect(qsizetype offset) const {
+    const QString all = text();
+    if (offset < 0 || offset >= all.size())
+        return {};
+    const QFontMetricsF metrics(font());
+    const qreal width = metrics.horizontalAdvance(all.at(offset));
+    if (drawn_in_part_) {
+        const ShownPart shown = shown_part();
+        if (offset < shown.start || offset >= shown.start + shown.text.size())
+            return {};
+        return QRectF(shown.x_of(offset, metrics), shown.top, width, metrics.height())
+            .toAlignedRect();
+    }
+    // Qt's cursor rectangle is centred on the cursor; characters are measured from there.
+    const QRectF cursor = cursorRect();
+    const qsizetype at = cursorPosition();
+    const qreal x =
+        offset >= at
+            ? cursor.center().x() + metrics.horizontalAdvance(all.mid(at, offset - at))
+            : cursor.center().x() - metrics.horizontalAdvance(all.mid(offset, at - offset));
+    return QRectF(x, cursor.center().y() - metrics.height() / 2, width, metrics.height())
+        .toAlignedRect();
+}
+
+qsizetype LongTextEntry::offset_at(QPoint point) {
+    if (!rect().contains(point))
+        return -1;
+    if (!drawn_in_part_)
+        return cursorPositionAt(point);
+    const ShownPart shown = shown_part();
+    const QFontMetricsF metrics(font());
+    // The last shown position at or left of the point.
+    qsizetype low = shown.start;
+    qsizetype high = shown.start + shown.text.size();
+    if (point.x() < shown.x_of(low, metrics))
+        return -1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (shown.x_of(middle, metrics) <= point.x())
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low < text().size() ? low : -1;
 }
 
 // The mouse cannot place the cursor in a text Qt has not laid out: a click gives the focus.
@@ -323,21 +508,19 @@ void LongTextEntry::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void LongTextEntry::mouseReleaseEvent(QMouseEvent* event) {
-    if (drawn_in_part_) {
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        // Qt's middle-button paste, with the selection read once (Qt's own would read it a
+        // second time): at the clicked place, where the press put the cursor; in a long text,
+        // at the cursor.
+        deselect();
+        paste_text(QGuiApplication::clipboard()->text(QClipboard::Selection));
         event->accept();
         return;
     }
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
-        !isReadOnly()) {
-        // Qt's middle-button paste: the selection goes in at the clicked place.
-        const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Selection);
-        if (is_long_text(pasted.size())) {
-            deselect();
-            put_in_one_step(pasted);
-            event->accept();
-            return;
-        }
-        follow_length(text().size() + pasted.size());
+    if (drawn_in_part_) {
+        event->accept();
+        return;
     }
     QLineEdit::mouseReleaseEvent(event);
 }

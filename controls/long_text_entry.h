@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <optional>
 
@@ -8,7 +9,10 @@
 // entry keeps editing the whole text as usual (keys, copy and paste) but has Qt lay out nothing
 // and draws itself only the characters around the cursor that fit its width, with a cursor that
 // does not blink, so an idle entry costs nothing. A mouse click then gives it the focus without
-// moving the cursor.
+// moving the cursor, and a middle click or a drop pastes at the cursor.
+//
+// Every paste (keys, context menu, middle button, drop) reads its text once: Qt's own paste
+// would read it a second time, and an owner that serves its text once would then give nothing.
 //
 // Qt's line edit records one undo step per pasted character, which costs some twenty bytes a
 // character (hundreds of megabytes for a pasted ten). A paste of a long text
@@ -23,6 +27,16 @@ public:
 
     // Whether the text is long enough to be drawn by this entry rather than by Qt.
     bool drawn_in_part() const { return drawn_in_part_; }
+
+    // Where the entry shows the character at `offset`, in its own coordinates; empty where it
+    // shows none.
+    QRect character_rect(qsizetype offset) const;
+    // The offset of the character shown at `point` (in the entry's coordinates), or -1
+    // (not const: Qt finds it through its line edit's non-const cursorPositionAt()).
+    qsizetype offset_at(QPoint point);
+    // Puts `replacement` in place of the characters from `start` to `end` as a paste does: a
+    // long text, or a long removal, in one step.
+    void replace_range(qsizetype start, qsizetype end, const QString& replacement);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -40,6 +54,10 @@ private:
     void follow_length(qsizetype length);
     // Pastes the clipboard's text as Qt does, a long text in one step.
     void paste_clipboard();
+    // Puts `pasted`, read once from the clipboard, the selection or a drop, in place of the
+    // selection or at the cursor: a long text in one step, a short one as Qt's paste does.
+    // Qt's own paste would ask the clipboard's owner again, which may serve only once.
+    void paste_text(const QString& pasted);
     // Puts a long `pasted` in at once and returns true; for a short one, readies the entry for
     // Qt's own paste and returns false.
     bool pasted_in_one_step(const QString& pasted);
@@ -47,6 +65,9 @@ private:
     // the cursor after it.
     void put_in_one_step(const QString& pasted);
     void accept_drag_at_cursor(QDragMoveEvent* event);
+    // Moves the cursor by characters or words, or deletes the next character, in a long text,
+    // where Qt's own moves do nothing; returns whether `event` was one of those.
+    bool move_in_long_text(QKeyEvent* event);
     // Whether `event` removes the selection where there is one.
     static bool removes_selection(QKeyEvent* event);
     bool selection_too_long_for_undo() const;
@@ -56,6 +77,20 @@ private:
     bool can_undo_removal() const;
     void undo_removal();
     void paint_part();
+
+    // The part of a long text drawn around the cursor, and where.
+    struct ShownPart {
+        QRectF area;
+        qsizetype start = 0;
+        QString text;
+        qreal left = 0;
+        qreal top = 0;
+        qreal cursor_x = 0;
+        qreal x_of(qsizetype position, const QFontMetricsF& metrics) const {
+            return left + metrics.horizontalAdvance(text.left(position - start));
+        }
+    };
+    ShownPart shown_part() const;
 
     // A long selection removed in one step, kept for one undo.
     struct Removal {

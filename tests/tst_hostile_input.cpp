@@ -58,6 +58,21 @@ QString sample_of(int characters) {
     return QStringLiteral("Typarium sample ").repeated(characters / 16);
 }
 
+// Text on the clipboard or in a drag that counts how often it is read, as the owner of an X
+// selection sees each request.
+class CountedText : public QMimeData {
+public:
+    explicit CountedText(const QString& text) { setText(text); }
+    mutable int reads = 0;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType wanted) const override {
+        if (type == QLatin1String("text/plain"))
+            ++reads;
+        return QMimeData::retrieveData(type, wanted);
+    }
+};
+
 QString long_family_name() {
     return QStringLiteral("Long ") + QString(995, QChar(u'x'));
 }
@@ -76,6 +91,10 @@ private slots:
     void removing_a_long_selection_is_one_step_and_can_be_undone();
     void a_dropped_text_goes_in_where_it_is_dropped_data();
     void a_dropped_text_goes_in_where_it_is_dropped();
+    void each_paste_reads_its_text_once_data();
+    void each_paste_reads_its_text_once();
+    void the_entry_reads_as_an_editable_text_whatever_its_length_data();
+    void the_entry_reads_as_an_editable_text_whatever_its_length();
     void odd_family_names_are_shown_and_copied_as_they_are_data();
     void odd_family_names_are_shown_and_copied_as_they_are();
 };
@@ -303,6 +322,104 @@ void TestHostileInput::a_dropped_text_goes_in_where_it_is_dropped() {
     QVERIFY(qobject_cast<LongTextEntry*>(w.text_entry)->drawn_in_part());
     if (dropped.size() > before.size()) // one step, as a long paste
         QVERIFY(!w.text_entry->isUndoAvailable());
+}
+
+void TestHostileInput::each_paste_reads_its_text_once_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("pasted");
+    for (const char* how : {"Ctrl+V", "Shift+Insert", "menu", "drop"}) {
+        QTest::addRow("%s, short", how) << QString::fromLatin1(how) << QStringLiteral("short");
+        QTest::addRow("%s, long", how) << QString::fromLatin1(how) << sample_of(64'000);
+    }
+}
+
+// Some owners serve their text once: a second read would find nothing.
+void TestHostileInput::each_paste_reads_its_text_once() {
+    QFETCH(QString, how);
+    QFETCH(QString, pasted);
+    TestWindow test({"Typarium Alpha"});
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    QLineEdit* entry = w.text_entry;
+    entry->setFocus();
+    QTest::keyClicks(entry, "ab");
+    int reads = 0;
+    if (how == "drop") {
+        CountedText dragged(pasted);
+        const QPoint at = entry->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(entry, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(entry, &move);
+        QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(entry, &drop);
+        reads = dragged.reads;
+    } else {
+        auto* offered = new CountedText(pasted);
+        QGuiApplication::clipboard()->setMimeData(offered);
+        if (how == "menu")
+            QVERIFY(choose_from_menu(entry, QLineEdit::tr("&Paste")));
+        else if (how == "Shift+Insert")
+            QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
+        else
+            QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+        reads = offered->reads;
+    }
+    QCOMPARE(entry->text(), "ab" + pasted);
+    QCOMPARE(reads, 1);
+}
+
+void TestHostileInput::the_entry_reads_as_an_editable_text_whatever_its_length_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << QStringLiteral("Typarium sample text");
+    QTest::newRow("long") << sample_of(160'000);
+}
+
+void TestHostileInput::the_entry_reads_as_an_editable_text_whatever_its_length() {
+    QFETCH(QString, text);
+    TestWindow test({"Typarium Alpha"});
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    paste_into(w.text_entry, text);
+    w.text_entry->setCursorPosition(10);
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(w.text_entry);
+    QVERIFY(entry);
+    QCOMPARE(entry->role(), QAccessible::EditableText);
+    QVERIFY(!entry->state().passwordEdit);
+    QVERIFY(entry->state().editable);
+    QAccessibleTextInterface* read = entry->textInterface();
+    QVERIFY(read);
+    QCOMPARE(read->characterCount(), text.size());
+    QCOMPARE(read->cursorPosition(), 10);
+    QCOMPARE(read->text(0, 8), QStringLiteral("Typarium"));
+    int start = 0;
+    int end = 0;
+    QCOMPARE(read->textAtOffset(10, QAccessible::WordBoundary, &start, &end),
+             QStringLiteral("sample"));
+    QCOMPARE(std::pair(start, end), std::pair(9, 15));
+    // The character at the cursor is shown where the reader is told.
+    const QRect character = read->characterRect(10);
+    QVERIFY(!character.isEmpty());
+    QCOMPARE(read->offsetAtPoint(
+                 QPoint(character.left() + character.width() / 4, character.center().y())),
+             10);
+    // The cursor moves by characters and words, as the reader is told.
+    w.text_entry->setFocus();
+    QTest::keyClick(w.text_entry, Qt::Key_Right);
+    QCOMPARE(read->cursorPosition(), 11);
+    QTest::keyClick(w.text_entry, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(read->cursorPosition(), 9);
+    QTest::keyClick(w.text_entry, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(read->selectionCount(), 1);
+    read->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(9, 16));
+    // Edits through the interface are edits of the entry's text.
+    QAccessibleEditableTextInterface* edit = entry->editableTextInterface();
+    QVERIFY(edit);
+    edit->replaceText(0, 8, QStringLiteral("Sampled"));
+    QCOMPARE(w.text_entry->text(), "Sampled" + text.mid(8));
+    edit->deleteText(0, 7);
+    QCOMPARE(w.text_entry->text(), text.mid(8));
 }
 
 void TestHostileInput::odd_family_names_are_shown_and_copied_as_they_are_data() {

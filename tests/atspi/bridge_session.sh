@@ -3,6 +3,7 @@
 # the AT-SPI bridge from another process. Run it in its own X server and session bus
 # (CMake's X_SESSION):
 #   xvfb-run -a dbus-run-session -- bash bridge_session.sh TYPARIUM CLOSE_WINDOW
+# READER names the reading script in this folder (read_through_bridge.py unless set).
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/session.sh"
@@ -12,4 +13,4 @@ source "$here/../support/session.sh"
 start_accessibility_bus
 
 # Debian's own Python, which has the AT-SPI bindings, whatever python3 comes first on PATH.
-/usr/bin/python3 "$here/read_through_bridge.py" "$@"
+/usr/bin/python3 "$here/${READER:-read_through_bridge.py}" "$@"

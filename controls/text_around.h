@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QAccessible>
+#include <QStringView>
+
+// The character, word, sentence or line before, at or after an offset of a text, as a screen
+// reader asks for them. Qt's own answer segments the whole text at every request; these look
+// only at the neighbourhood of the offset, so that a request costs as much as the piece it
+// returns, however long the text.
+struct TextPiece {
+    // -1 and -1 where there is no such piece.
+    qsizetype start = -1;
+    qsizetype end = -1;
+};
+
+enum class NextTo { before, at, after };
+
+// `offset` -1 stands for the text's end, as the accessibility interfaces have it.
+TextPiece text_piece(QStringView text, qsizetype offset, QAccessible::TextBoundaryType boundary,
+                     NextTo where);
