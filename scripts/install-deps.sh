@@ -5,7 +5,7 @@ set -euo pipefail
 
 # qt6-wayland: the native platform in a Wayland session; libqt6svg6: draws the window icon.
 build_packages=(gcc g++ cmake make pkg-config qt6-base-dev libfontconfig-dev libfreetype-dev fontconfig fonts-dejavu-core qt6-wayland libqt6svg6)
-test_packages=(libx11-dev python3 python3-fonttools xvfb xauth xclip xdotool x11-utils desktop-file-utils appstream dpkg-dev g++-mingw-w64-x86-64-posix wine64 file clang-format clang-tidy sway wl-clipboard grim libwayland-dev
+test_packages=(libx11-dev python3 python3-fonttools xvfb xauth xclip xdotool x11-utils desktop-file-utils appstream dpkg-dev g++-mingw-w64-x86-64-posix wine64 fonts-wine python3-pefile librsvg2-bin file clang-format clang-tidy sway wl-clipboard grim libwayland-dev
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 
 docs_packages=(xvfb xauth xdotool x11-utils imagemagick)

@@ -15,3 +15,8 @@ bash scripts/lint.sh build-tests
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DTYPARIUM_SANITIZE=ON
 cmake --build build-sanitize -j"$(nproc)"
 ctest --test-dir build-sanitize --output-on-failure
+
+# The Windows program: cross-built with a static Qt (built once, then taken from a cache) and
+# checked as it ships, the real exe under Wine.
+windows_build=$(bash scripts/build-windows.sh build-windows | tail -2)
+bash tests/windows/check_exe.sh build-windows $windows_build
