@@ -18,5 +18,5 @@ ctest --test-dir build-sanitize --output-on-failure
 
 # The Windows program: cross-built with a static Qt (built once, then taken from a cache) and
 # checked as it ships, the real exe under Wine.
-windows_build=$(bash scripts/build-windows.sh build-windows | tail -2)
+windows_build=$(bash scripts/build-windows.sh build-windows | tee /dev/stderr | tail -2)
 bash tests/windows/check_exe.sh build-windows $windows_build
