@@ -70,8 +70,10 @@ qt_dir=$cache_root/qt-$qt_version-mingw-$qt_key
 write_qt_notices() {
     local qt_source=$1 out=$2
     mkdir -p "$out"
-    cp "$qt_source/LICENSE.LGPL3" "$out/Qt-LICENSE.LGPL3.txt"
-    cp "$qt_source/LICENSE.GPL3" "$out/Qt-LICENSE.GPL3.txt"
+    cp "$qt_source/LICENSES/LGPL-3.0-only.txt" "$out/Qt-LICENSE.LGPL3.txt"
+    cp "$qt_source/LICENSES/GPL-3.0-only.txt" "$out/Qt-LICENSE.GPL3.txt"
+    # Debian's record of every copyright holder and licence in the qtbase source.
+    cp "$qt_source/debian/copyright" "$out/Qt-debian-copyright.txt"
     /usr/bin/python3 - "$qt_source" "$out/Qt-third-party-notices.txt" << 'PYTHON'
 import json
 import pathlib
@@ -87,13 +89,15 @@ left_out = ("src/network", "src/sql", "src/xml", "src/dbus", "src/printsupport",
             "src/plugins/platforms/eglfs", "src/plugins/platforms/wayland", "src/android",
             "src/3rdparty/freetype", "src/3rdparty/libjpeg", "src/3rdparty/zstd",
             "src/3rdparty/xkbcommon", "src/3rdparty/wasm", "src/3rdparty/gradle",
-            "src/3rdparty/icc", "tests", "examples", "util")
+            "src/3rdparty/icc", "src/3rdparty/VulkanMemoryAllocator", "src/3rdparty/android",
+            "src/3rdparty/libpsl", "src/3rdparty/xcb", "src/gui/opengl", "src/gui/vulkan",
+            "cmake", "tests", "examples", "util")
 entries = []
 for path in sorted(source.rglob("qt_attribution.json")):
     relative = path.parent.relative_to(source).as_posix()
     if relative.startswith(left_out):
         continue
-    data = json.loads(path.read_text(encoding="utf-8"))
+    data = json.loads(path.read_text(encoding="utf-8"), strict=False)
     for entry in data if isinstance(data, list) else [data]:
         texts = []
         files = entry.get("LicenseFile") or entry.get("LicenseFiles") or []
@@ -103,7 +107,7 @@ for path in sorted(source.rglob("qt_attribution.json")):
                 texts.append(licence.read_text(encoding="utf-8", errors="replace"))
         entries.append((entry.get("Name", relative), relative, entry, texts))
 with open(sys.argv[2], "w", encoding="utf-8") as out:
-    out.write("Third-party code in Qt (qtbase) as built into typarium.exe\n")
+    out.write("Third-party code in the parts of Qt (qtbase) built for typarium.exe\n")
     out.write("=" * 60 + "\n\n")
     out.write("\n".join(f"- {name} ({entry.get('License', '?')})" for name, _, entry, _ in entries))
     out.write("\n\n")
@@ -125,8 +129,28 @@ build_qt() {
     local started work qt_source
     started=$(date +%s)
     rm -rf "$qt_dir"
-    work=$(mktemp -d /var/tmp/typarium-qt-XXXXXX)
-    trap 'rm -rf "$work"' EXIT
+    # Kept until the build is installed, so that an interrupted build resumes where it was.
+    work=/var/tmp/typarium-qt-$qt_version-mingw-$qt_key
+    mkdir -p "$work"
+    if [[ -f $work/build/build.ninja ]]; then
+        echo "Resuming the Qt build in $work"
+    else
+        rm -rf "${work:?}"/*
+        fetch_and_configure_qt "$work"
+    fi
+    qt_source=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
+    nice -n 19 cmake --build "$work/build" --parallel "$(nproc)"
+    cmake --install "$work/build" > /dev/null
+    write_qt_notices "$qt_source" "$qt_dir/typarium-notices"
+    printf '%s\n' "$qt_package_version" "${qt_options[@]}" > "$qt_dir/typarium-configuration"
+    touch "$qt_dir/typarium-complete"
+    rm -rf "$work"
+    echo "Qt $qt_version for Windows built in $(($(date +%s) - started)) s: $qt_dir"
+}
+
+# Unpacks Debian's qt6-base source into $1 and configures it in $1/build.
+fetch_and_configure_qt() {
+    local work=$1 qt_source
 
     # apt-get source needs a deb-src entry beside the deb one.
     if ! apt-cache showsrc qt6-base 2> /dev/null | grep -qx "Version: $qt_package_version"; then
@@ -152,14 +176,6 @@ PYTHON
     (cd "$work/build" && nice -n 19 "$qt_source/configure" -prefix "$qt_dir" "${qt_options[@]}" \
         -qt-host-path /usr -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
-    nice -n 19 cmake --build "$work/build" --parallel "$(nproc)"
-    cmake --install "$work/build" > /dev/null
-    write_qt_notices "$qt_source" "$qt_dir/typarium-notices"
-    printf '%s\n' "$qt_package_version" "${qt_options[@]}" > "$qt_dir/typarium-configuration"
-    touch "$qt_dir/typarium-complete"
-    rm -rf "$work"
-    trap - EXIT
-    echo "Qt $qt_version for Windows built in $(($(date +%s) - started)) s: $qt_dir"
 }
 
 if [[ -f $qt_dir/typarium-complete ]]; then

@@ -199,11 +199,23 @@ def run_minimal_qt(session, minimal_qt):
 
 
 def find_window(session, title, timeout=60):
-    result = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                             f"^{re.escape(title)}$"], env=session.env, capture_output=True,
-                            timeout=timeout)
+    """The visible window titled `title`, once there is one, or None after `timeout`."""
+    try:
+        result = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                 f"^{re.escape(title)}$"], env=session.env,
+                                capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
     windows = result.stdout.decode().split()
     return windows[0] if windows else None
+
+
+def window_shown(session, title):
+    """Whether a visible window titled `title` is there now."""
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                             f"^{re.escape(title)}$"], env=session.env, capture_output=True,
+                            timeout=30)
+    return bool(result.stdout.split())
 
 
 def wait_until(condition, timeout=10, interval=0.1):
@@ -425,7 +437,7 @@ def main():
             session.xdotool("key", "alt+h", "ctrl+a")
             session.xdotool("type", "--delay", "50", PICKED_COLOR)
             session.xdotool("key", "Return")
-            gone = wait_until(lambda: find_window(session, "Choose color", timeout=1) is None)
+            gone = wait_until(lambda: not window_shown(session, "Choose color"))
             check(gone, "Return in the dialog picks the colour and closes it")
             session.xdotool("windowfocus", "--sync", window)
             time.sleep(0.5)
