@@ -371,9 +371,11 @@ def main():
               "the light look paints the window in the system's button-face colour",
               f"{left_edge} where the system's colour is {BUTTON_FACE}")
 
-        # No control has the focus at first; the first Tab reaches the family drop-down.
-        # F4 opens it, typing finds an entry, Return chooses it.
-        session.xdotool("key", "Tab", "F4")
+        # The family drop-down is the first control, centred 10 px below the window's top
+        # edge: a click there opens it (and gives it the focus), typing finds an entry,
+        # Return chooses it.
+        session.xdotool("mousemove", "--window", window, str(geometry["width"] // 2), "22",
+                        "click", "1")
         time.sleep(1)
         session.xdotool("type", "--delay", "50", "Typarium Alpha")
         session.xdotool("key", "Return")
