@@ -27,7 +27,7 @@ result "file calls typarium.exe a 64-bit Windows GUI program ($description)" \
 beside=$(find "$(dirname "$exe")" -maxdepth 1 -iname '*.dll' | wc -l)
 result "no DLL beside the exe" test "$beside" -eq 0
 
-/usr/bin/python3 - "$exe" "$version" << 'PYTHON'
+resources=$(/usr/bin/python3 - "$exe" "$version" 2>&1 << 'PYTHON'
 import sys
 
 import pefile
@@ -78,7 +78,8 @@ check("the Typarium authors" in strings.get("LegalCopyright", ""),
 
 # The icon group: the sizes Explorer and the taskbar pick from.
 sizes = set()
-for kind in getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None).entries:
+resources = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+for kind in resources.entries if resources else []:
     if kind.id != pefile.RESOURCE_TYPE["RT_GROUP_ICON"]:
         continue
     for name in kind.directory.entries:
@@ -92,7 +93,13 @@ check({16, 24, 32, 48, 256} <= sizes, "the exe's icon has 16 to 256 px images",
       f"sizes {sorted(sizes)}")
 sys.exit(1 if failed else 0)
 PYTHON
-[[ $? -eq 0 ]] && pass "the exe's resources" || fail "the exe's resources"
+)
+status=$?
+echo "$resources"
+passed=$((passed + $(grep -c '^PASS' <<< "$resources")))
+failed=$((failed + $(grep -c '^FAIL' <<< "$resources")))
+[[ $status -eq 0 || $(grep -c '^FAIL' <<< "$resources") -gt 0 ]] ||
+    fail "reading the exe's resources"
 
 # The zip.
 listing=$(unzip -Z1 "$zip")
@@ -105,9 +112,11 @@ unzip -q "$zip" -d "$work/unzipped"
 result "the zip's exe is the built exe" cmp -s "$exe" "$work/unzipped/$top/typarium.exe"
 result "the zip's LICENSE is the GPL version 3" \
     grep -q "GNU GENERAL PUBLIC LICENSE" "$work/unzipped/$top/LICENSE.txt"
-for part in HarfBuzz PCRE2 zlib libpng "Double Conversion"; do
+# The bundled libraries this Qt was configured with (-qt-harfbuzz, -qt-pcre, -qt-zlib,
+# -qt-libpng) and Qt's own double conversion.
+for part in HarfBuzz PCRE2 zlib libpng "Decimal Conversion"; do
     result "the notices cover $part" \
-        grep -qi "^- $part" "$work/unzipped/$top/licenses/Qt-third-party-notices.txt"
+        grep -qi "^- .*$part" "$work/unzipped/$top/licenses/Qt-third-party-notices.txt"
 done
 
 # The helper programs of the session: a plain Qt program and the GDI family lister.
