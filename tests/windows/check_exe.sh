@@ -114,7 +114,7 @@ result "the zip's LICENSE is the GPL version 3" \
     grep -q "GNU GENERAL PUBLIC LICENSE" "$work/unzipped/$top/LICENSE.txt"
 # The bundled libraries this Qt was configured with (-qt-harfbuzz, -qt-pcre, -qt-zlib,
 # -qt-libpng) and Qt's own double conversion.
-for part in HarfBuzz PCRE2 zlib libpng "Decimal Conversion"; do
+for part in HarfBuzz PCRE2 zlib libpng Binary-Decimal; do
     result "the notices cover $part" \
         grep -qi "^- .*$part" "$work/unzipped/$top/licenses/Qt-third-party-notices.txt"
 done
