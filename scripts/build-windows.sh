@@ -173,8 +173,10 @@ PYTHON
     qt_source=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
 
     mkdir "$work/build"
+    # A copy, so the Qt build does not depend on this checkout staying where it is.
+    cp "$toolchain" "$work/toolchain.cmake"
     (cd "$work/build" && nice -n 19 "$qt_source/configure" -prefix "$qt_dir" "${qt_options[@]}" \
-        -qt-host-path /usr -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -qt-host-path /usr -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 }
 
