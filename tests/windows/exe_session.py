@@ -482,13 +482,17 @@ def main():
         session.xdotool("keyup", "W")
         time.sleep(0.7)
         released = session.region(*area)
+        # Whatever changed on the press is the entry (a sample that followed on the press
+        # would count as part of it, and nothing below would change on release); the entry's
+        # blinking cursor changes nothing below it.
         entry_rows = changed_rows(before, pressed)
-        sample_rows = changed_rows(pressed, released)
         check(bool(entry_rows), "a typed key shows in the entry while it is held")
-        check(bool(sample_rows) and bool(entry_rows) and min(sample_rows) > max(entry_rows),
+        below_entry = [row for row in changed_rows(pressed, released)
+                       if entry_rows and row > max(entry_rows)]
+        check(bool(below_entry),
               "the sample below the entry shows the typed text once the key is released",
-              f"rows changed on press {entry_rows[:1]}..{entry_rows[-1:]}, "
-              f"on release {sample_rows[:1]}..{sample_rows[-1:]}")
+              f"rows changed on press {entry_rows[:1]}..{entry_rows[-1:]}, none below them "
+              "on release")
 
         # Closing the window (Alt+F4, as Windows closes a window) ends the program with 0.
         session.xdotool("windowfocus", "--sync", window)
