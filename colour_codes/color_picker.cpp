@@ -32,6 +32,16 @@ private:
     QDialog* dialog_;
 };
 
+// Qt's colour dialog reads the user's custom colours from the user's settings when the first
+// one is built, and on Windows opening those settings creates their registry key; it is built
+// while an in-memory registry stands in, as it is destroyed.
+std::unique_ptr<QColorDialog> make_color_dialog() {
+#ifdef Q_OS_WIN
+    const UserRegistryInMemory registry_in_memory;
+#endif
+    return std::make_unique<QColorDialog>();
+}
+
 // Destroying Qt's colour dialog saves the custom colours, when the user added any, to the
 // user's settings. keep_settings_off_disk() makes that write fail where settings are files;
 // on Windows, where they are the registry, an in-memory registry does.
@@ -50,7 +60,7 @@ std::optional<QString> pick_color_with_dialog(QWidget* parent) {
     // request of the user's window manager; here closing the window cancels the dialog and
     // the program ends as usual.
     // No parent, so disabling the window leaves the dialog enabled.
-    auto dialog = std::make_unique<QColorDialog>();
+    auto dialog = make_color_dialog();
     dialog->setWindowTitle(QStringLiteral("Choose color"));
     // Qt's own dialog rather than the desktop's, so it is the same on every platform.
     dialog->setOption(QColorDialog::DontUseNativeDialog);

@@ -15,3 +15,4 @@ bash scripts/lint.sh build-tests
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DTYPARIUM_SANITIZE=ON -DTYPARIUM_REQUIRE_TEST_TOOLS=ON
 cmake --build build-sanitize -j"$(nproc)"
 ctest --test-dir build-sanitize --output-on-failure
+

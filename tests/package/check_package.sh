@@ -18,7 +18,8 @@ contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/typarium \
             ./usr/share/applications/org.typarium.Typarium.desktop \
             ./usr/share/metainfo/org.typarium.Typarium.metainfo.xml \
-            ./usr/share/icons/hicolor/scalable/apps/org.typarium.Typarium.svg; do
+            ./usr/share/icons/hicolor/scalable/apps/org.typarium.Typarium.svg \
+            ./usr/share/doc/typarium/copyright; do
     grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
 done
 

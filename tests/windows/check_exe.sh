@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Checks the Windows build of Typarium as it ships: the exe as a file (a 64-bit Windows GUI
+# program importing no DLL that Windows lacks, its icon and file properties), the zip's
+# contents, and the real program under Wine (tests/windows/exe_session.py).
+# usage: check_exe.sh BUILD_DIR EXE ZIP     (what scripts/build-windows.sh built and printed)
+set -uo pipefail
+build_dir=$(realpath "$1")
+exe=$(realpath "$2")
+zip=$(realpath "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+passed=0
+failed=0
+pass() { echo "PASS: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
+result() { if "${@:2}"; then pass "$1"; else fail "$1"; fi; }
+
+qt_dir=$(sed -n 's/^TYPARIUM_WINDOWS_QT:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The exe as a file.
+description=$(file -b "$exe")
+result "file calls typarium.exe a 64-bit Windows GUI program ($description)" \
+    grep -q '^PE32+ executable (GUI) x86-64' <<< "$description"
+beside=$(find "$(dirname "$exe")" -maxdepth 1 -iname '*.dll' | wc -l)
+result "no DLL beside the exe" test "$beside" -eq 0
+
+resources=$(/usr/bin/python3 - "$exe" "$version" 2>&1 << 'PYTHON'
+import sys
+
+import pefile
+
+exe, version = sys.argv[1], sys.argv[2]
+pe = pefile.PE(exe)
+failed = False
+
+
+def check(ok, what, detail=""):
+    global failed
+    print(f"{'PASS' if ok else 'FAIL'}: {what}" + ("" if ok else f": {detail}"))
+    failed |= not ok
+
+
+# Only DLLs every 64-bit Windows has: no C++ runtime, no winpthread, no Qt.
+system = {"advapi32.dll", "comdlg32.dll", "d2d1.dll", "d3d11.dll", "d3d9.dll", "dwmapi.dll",
+          "dwrite.dll", "dxgi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll",
+          "netapi32.dll", "ole32.dll", "oleaut32.dll", "setupapi.dll", "shell32.dll",
+          "shlwapi.dll", "user32.dll", "userenv.dll", "uxtheme.dll", "version.dll",
+          "winmm.dll", "ws2_32.dll", "wtsapi32.dll", "mpr.dll", "authz.dll", "uiautomationcore.dll",
+          "rpcrt4.dll", "dcomp.dll", "shcore.dll", "crypt32.dll", "bcrypt.dll", "ntdll.dll",
+          "api-ms-win-core-synch-l1-2-0.dll", "cfgmgr32.dll", "wininet.dll", "opengl32.dll",
+          "secur32.dll", "iphlpapi.dll", "comctl32.dll", "usp10.dll", "msimg32.dll",
+          "winspool.drv", "dnsapi.dll"}
+imports = sorted(entry.dll.decode().lower() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []))
+print(f"imports: {', '.join(imports)}")
+check(all(dll in system for dll in imports), "the exe imports Windows' own DLLs only",
+      ", ".join(dll for dll in imports if dll not in system))
+
+strings = {}
+for info in getattr(pe, "FileInfo", []):
+    for block in info:
+        for table in getattr(block, "StringTable", []):
+            strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+check(strings.get("ProductName") == "Typarium", "the file properties name the product Typarium",
+      repr(strings.get("ProductName")))
+check(strings.get("ProductVersion") == version and strings.get("FileVersion") == version,
+      f"the file properties give the version {version}",
+      f"{strings.get('ProductVersion')!r}, {strings.get('FileVersion')!r}")
+fixed = pe.VS_FIXEDFILEINFO[0] if getattr(pe, "VS_FIXEDFILEINFO", None) else None
+numbers = ".".join(map(str, (fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xffff,
+                             fixed.FileVersionLS >> 16))) if fixed else None
+check(numbers == version, "the numeric file version is the version", repr(numbers))
+check(bool(strings.get("FileDescription")), "the file properties describe the program")
+check("the Typarium authors" in strings.get("LegalCopyright", ""),
+      "the copyright names the Typarium authors", repr(strings.get("LegalCopyright")))
+
+# The icon group: the sizes Explorer and the taskbar pick from.
+sizes = set()
+resources = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+for kind in resources.entries if resources else []:
+    if kind.id != pefile.RESOURCE_TYPE["RT_GROUP_ICON"]:
+        continue
+    for name in kind.directory.entries:
+        for language in name.directory.entries:
+            data = pe.get_data(language.data.struct.OffsetToData, language.data.struct.Size)
+            count = int.from_bytes(data[4:6], "little")
+            for i in range(count):
+                width = data[6 + 14 * i] or 256
+                sizes.add(width)
+check({16, 24, 32, 48, 256} <= sizes, "the exe's icon has 16 to 256 px images",
+      f"sizes {sorted(sizes)}")
+sys.exit(1 if failed else 0)
+PYTHON
+)
+status=$?
+echo "$resources"
+passed=$((passed + $(grep -c '^PASS' <<< "$resources")))
+failed=$((failed + $(grep -c '^FAIL' <<< "$resources")))
+[[ $status -eq 0 || $(grep -c '^FAIL' <<< "$resources") -gt 0 ]] ||
+    fail "reading the exe's resources"
+
+# The zip.
+listing=$(unzip -Z1 "$zip")
+top=$(basename "$zip" .zip)
+for entry in typarium.exe LICENSE.txt README.txt licenses/Qt-LICENSE.LGPL3.txt \
+    licenses/Qt-LICENSE.GPL3.txt licenses/Qt-third-party-notices.txt; do
+    result "the zip holds $entry" grep -qx "$top/$entry" <<< "$listing"
+done
+unzip -q "$zip" -d "$work/unzipped"
+result "the zip's exe is the built exe" cmp -s "$exe" "$work/unzipped/$top/typarium.exe"
+result "the zip's LICENSE is the GPL version 3" \
+    grep -q "GNU GENERAL PUBLIC LICENSE" "$work/unzipped/$top/LICENSE.txt"
+# The bundled libraries this Qt was configured with (-qt-harfbuzz, -qt-pcre, -qt-zlib,
+# -qt-libpng) and Qt's own double conversion.
+for part in HarfBuzz PCRE2 zlib libpng Binary-Decimal; do
+    result "the notices cover $part" \
+        grep -qi "^- .*$part" "$work/unzipped/$top/licenses/Qt-third-party-notices.txt"
+done
+
+# The helper programs of the session: a plain Qt program and the GDI family lister.
+mkdir -p "$work/minimal_qt"
+if cmake -S "$here/minimal_qt" -B "$work/minimal_qt" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
+    -DTYPARIUM_WINDOWS_QT="$qt_dir" -DCMAKE_PREFIX_PATH="$qt_dir" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake > "$work/minimal.log" 2>&1 &&
+    cmake --build "$work/minimal_qt" >> "$work/minimal.log" 2>&1 &&
+    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -I "$source_dir" \
+        "$source_dir/platform/gdi_font_families.cpp" "$here/list_families.cpp" -lgdi32 \
+        -o "$work/list_families.exe" >> "$work/minimal.log" 2>&1 &&
+    /usr/bin/python3 "$source_dir/tests/fonts/make_fixture_fonts.py" "$work/fonts" \
+        >> "$work/minimal.log" 2>&1; then
+    session=$(/usr/bin/python3 "$here/exe_session.py" "$exe" "$work/minimal_qt/minimal_qt.exe" \
+        "$work/list_families.exe" "$work/fonts")
+    echo "$session" | grep -v ' passed, .* failed$'
+    passed=$((passed + $(echo "$session" | grep -c '^PASS')))
+    failed=$((failed + $(echo "$session" | grep -c '^FAIL')))
+    echo "$session" | tail -1 | grep -q ' passed, 0 failed$' ||
+        { [[ $(echo "$session" | grep -c '^FAIL') -gt 0 ]] || fail "the Wine session ended early"; }
+else
+    cat "$work/minimal.log"
+    fail "building the helper programs of the Wine session"
+fi
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]

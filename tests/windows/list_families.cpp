@@ -1,0 +1,21 @@
+// Prints the font families GDI reports, one a line in UTF-8, as the Windows program lists
+// them: the reference the Wine check compares the program's drop-down with.
+
+#include "platform/gdi_font_families.h"
+
+#include <cstdio>
+#include <string>
+#include <windows.h>
+
+int main() {
+    for (const std::wstring& family : gdi_font_families()) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, family.data(),
+                                             static_cast<int>(family.size()), nullptr, 0,
+                                             nullptr, nullptr);
+        std::string utf8(static_cast<size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, family.data(), static_cast<int>(family.size()),
+                            utf8.data(), size, nullptr, nullptr);
+        std::printf("%s\n", utf8.c_str());
+    }
+    return 0;
+}
