@@ -9,12 +9,12 @@
 
 int main() {
     for (const std::wstring& family : gdi_font_families()) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, family.data(),
-                                             static_cast<int>(family.size()), nullptr, 0,
-                                             nullptr, nullptr);
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, family.data(), static_cast<int>(family.size()), nullptr,
+                                0, nullptr, nullptr);
         std::string utf8(static_cast<size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, family.data(), static_cast<int>(family.size()),
-                            utf8.data(), size, nullptr, nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, family.data(), static_cast<int>(family.size()), utf8.data(),
+                            size, nullptr, nullptr);
         std::printf("%s\n", utf8.c_str());
     }
     return 0;
