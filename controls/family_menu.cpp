@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
+#include <QPaintDevice>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
 
@@ -22,7 +24,7 @@ public:
         QStyleOptionViewItem row(option);
         const QString family = index.data().toString();
         if (const auto face = own_face(family, option.font);
-            face && face_draws_cleanly(*face, family))
+            face && face_draws_cleanly(*face, family, painter->device()->devicePixelRatioF()))
             row.font = *face;
         QStyledItemDelegate::paint(painter, row, index);
     }

@@ -73,15 +73,18 @@ void SampleLabel::refresh() const {
     // Typing after the beginning of a text already cut changes nothing that is shown. A text
     // not cut is shown whole. Either way no copy of a long text is kept here, where it would
     // outlive the label's own once the label is given another.
-    if (valid_ && font() == seen_font_ &&
+    const qreal ratio = devicePixelRatioF();
+    if (valid_ && font() == seen_font_ && ratio == seen_ratio_ &&
         (cut_ ? text.size() > shown_.size() && text.startsWith(shown_) : text == shown_))
         return;
     seen_font_ = font();
+    seen_ratio_ = ratio;
     valid_ = true;
     const int width = qMax(least_filled_width, screen() ? screen()->virtualSize().width() : 0);
     shown_ = beginning_filling(text, QFontMetrics(font()), width, cut_);
     drawn_ = font();
-    if (!face_draws_cleanly(drawn_, shown_)) {
+    // Qt renders the glyphs at the font's size times the ratio of the screen drawn on.
+    if (!face_draws_cleanly(drawn_, shown_, ratio)) {
         drawn_ = interface_font_like(font());
         shown_ = beginning_filling(text, QFontMetrics(drawn_), width, cut_);
     }

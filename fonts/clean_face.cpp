@@ -4,10 +4,14 @@
 
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QRawFont>
 
-bool face_draws_cleanly(const QFont& font, QStringView text) {
+bool face_draws_cleanly(const QFont& font, QStringView text, qreal device_pixel_ratio) {
     const QFontInfo face(font);
-    return draws_cleanly(face.family(), face.pixelSize(), text);
+    // The size Qt's face is made at, fractions of a pixel included, which QFontInfo rounds.
+    const QRawFont made = QRawFont::fromFont(font);
+    const double pixel_size = made.isValid() ? made.pixelSize() : face.pixelSize();
+    return draws_cleanly(face.family(), pixel_size, device_pixel_ratio, text);
 }
 
 QFont interface_font_like(const QFont& font) {

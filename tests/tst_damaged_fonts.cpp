@@ -36,28 +36,37 @@ private slots:
 void TestDamagedFonts::the_check_finds_the_glyph_that_fails_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<double>("pixel_size");
+    QTest::addColumn<double>("ratio");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("clean");
-    for (const double size : {11.0, 33.0, 79.0}) {
-        const QByteArray at = " at " + QByteArray::number(size) + " px";
-        QTest::newRow("the damaged glyph" + at) << damaged << size << "g" << false;
-        QTest::newRow("a text with it" + at) << damaged << size << "Sample going" << false;
-        QTest::newRow("a text without it" + at) << damaged << size << "Sample Text" << true;
-        QTest::newRow("the same letter, a sound face" + at)
-            << "Typarium Alpha" << size << "going" << true;
+    // Qt renders at the size times the device pixel ratio (QT_SCALE_FACTOR), and draws glyphs
+    // above 64 device pixels as outlines.
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        for (const double size : {11.0, 13.3, 33.0, 79.0}) {
+            const QByteArray at =
+                " at " + QByteArray::number(size) + " px, ratio " + QByteArray::number(ratio);
+            QTest::newRow("the damaged glyph" + at) << damaged << size << ratio << "g" << false;
+            QTest::newRow("a text with it" + at)
+                << damaged << size << ratio << "Sample going" << false;
+            QTest::newRow("a text without it" + at)
+                << damaged << size << ratio << "Sample Text" << true;
+            QTest::newRow("the same letter, a sound face" + at)
+                << "Typarium Alpha" << size << ratio << "going" << true;
+        }
     }
-    QTest::newRow("a character the face lacks") << damaged << 33.0 << "\u4e2d" << true;
-    QTest::newRow("no text") << damaged << 33.0 << "" << true;
+    QTest::newRow("a character the face lacks") << damaged << 33.0 << 1.0 << "\u4e2d" << true;
+    QTest::newRow("no text") << damaged << 33.0 << 1.0 << "" << true;
 }
 
 void TestDamagedFonts::the_check_finds_the_glyph_that_fails() {
     QFETCH(QString, family);
     QFETCH(double, pixel_size);
+    QFETCH(double, ratio);
     QFETCH(QString, text);
     QFETCH(bool, clean);
-    QCOMPARE(draws_cleanly(family, pixel_size, text), clean);
+    QCOMPARE(draws_cleanly(family, pixel_size, ratio, text), clean);
     // Asked again, the remembered verdict is the same.
-    QCOMPARE(draws_cleanly(family, pixel_size, text), clean);
+    QCOMPARE(draws_cleanly(family, pixel_size, ratio, text), clean);
 }
 
 void TestDamagedFonts::the_sample_avoids_the_face_where_it_fails_data() {

@@ -1,0 +1,262 @@
+// One child of the face fuzz test (face_fuzz.py): draws a list of combinations of a family
+// and a size, either with Qt alone or along the program's own drawing path, in this process's
+// scale factor and fontconfig settings. For every combination it writes "begin ID" before
+// drawing and "end ID ..." after, each line flushed at once. With Qt alone, which crashes
+// often, the combinations are drawn in a worker forked from this process once its window is
+// up; when the worker crashes, this process writes "crash ID signal=N" (or "exit=N") for the
+// combination it was drawing and forks a new worker that goes on after it. The program's path
+// is drawn in this process.
+//
+// usage: face_fuzz_child qt|program PLAN
+// PLAN: one combination a line, "ID<tab>sample<tab>FAMILY<tab>POINTS" (the sample text in that
+// family at that size) or "ID<tab>row<tab>FAMILY" (the family's row in the family menu).
+//
+// qt:      a bare widget draws the text in the family with QPainter::drawText, the way any Qt
+//          program would, and writes "end ID drawn".
+// program: the program's main window (system families, prepare_application()) shows the
+//          combination: the family and size chosen as the size and family menus choose them,
+//          the sample drawn, the caption drawn, Copy Font Name pressed; or the family menu open
+//          at the family's row. It writes "end ID sample=own|interface caption=ok|wrong
+//          copy=ok|wrong" or "end ID row=own|interface".
+
+#include "app/application_setup.h"
+#include "app/main_window.h"
+#include "app/preview_handlers.h"
+#include "controls/bound_combo_box.h"
+#include "controls/sample_label.h"
+#include "controls/text_variable.h"
+#include "fonts/clean_face.h"
+#include "fonts/family_face.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTextStream>
+#include <csignal>
+#include <cstdio>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Every character of the corpus fonts' ASCII range: each damaged letter is drawn.
+QString sample_text() {
+    QString text;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        text.append(QChar(c));
+    return text;
+}
+
+struct Combination {
+    QByteArray id;
+    bool row = false;
+    QString family;
+    int points = 0;
+};
+
+QList<Combination> read_plan(const QString& path) {
+    QFile file(path);
+    QList<Combination> plan;
+    if (!file.open(QIODevice::ReadOnly))
+        return plan;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split('\t');
+        if (fields.size() < 3)
+            continue;
+        Combination combination;
+        combination.id = fields[0];
+        combination.row = fields[1] == "row";
+        combination.family = QString::fromUtf8(fields[2]);
+        combination.points = fields.size() > 3 ? fields[3].toInt() : 0;
+        plan.append(combination);
+    }
+    return plan;
+}
+
+void say(const QByteArray& line) {
+    std::fputs(line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Qt alone: a widget that draws one text in one font.
+class Canvas : public QWidget {
+public:
+    QFont face;
+    QString text;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(face);
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+};
+
+// Runs draw(i) for every combination from `first` on in a forked worker, which shares the
+// window set up so far; when a worker dies, the combination it was drawing is reported as
+// "crash ID" and a new worker goes on after it. A worker that draws nothing for a minute is
+// taken as hung.
+template <typename Draw> void supervise(const QList<Combination>& plan, Draw draw) {
+    auto* current = static_cast<volatile qsizetype*>(mmap(
+        nullptr, sizeof(qsizetype), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    qsizetype first = 0;
+    while (first < plan.size()) {
+        *current = first;
+        std::fflush(stdout);
+        const pid_t worker = fork();
+        if (worker == 0) {
+            const rlimit no_core{0, 0}; // a crash here is expected: no core file for it
+            setrlimit(RLIMIT_CORE, &no_core);
+            for (qsizetype i = first; i < plan.size(); ++i) {
+                *current = i;
+                say("begin " + plan[i].id);
+                const QByteArray verdict = draw(plan[i]);
+                say("end " + plan[i].id + " " + verdict);
+            }
+            *current = plan.size();
+            std::fflush(stdout);
+            _exit(0);
+        }
+        int status = 0;
+        qsizetype seen = -1;
+        QElapsedTimer quiet;
+        quiet.start();
+        while (waitpid(worker, &status, WNOHANG) == 0) {
+            if (*current != seen) {
+                seen = *current;
+                quiet.restart();
+            } else if (quiet.elapsed() > 60000) {
+                kill(worker, SIGKILL);
+                waitpid(worker, &status, 0);
+                break;
+            }
+            usleep(2000);
+        }
+        const qsizetype at = *current;
+        if (at >= plan.size())
+            break;
+        const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        say("crash " + plan[at].id + " " +
+            (signal ? "signal=" + QByteArray::number(signal)
+                    : "exit=" + QByteArray::number(WEXITSTATUS(status))));
+        first = at + 1;
+    }
+}
+
+template <typename Draw> void draw_here(const QList<Combination>& plan, Draw draw) {
+    for (const Combination& combination : plan) {
+        say("begin " + combination.id);
+        const QByteArray verdict = draw(combination);
+        say("end " + combination.id + " " + verdict);
+    }
+}
+
+int draw_with_qt(const QList<Combination>& plan) {
+    Canvas canvas;
+    canvas.resize(4600, 240);
+    canvas.show();
+    if (!QTest::qWaitForWindowExposed(&canvas))
+        return 2;
+    const QString sample = sample_text();
+    // The font database read and a text drawn before the workers are forked, so that each
+    // worker starts from there.
+    QFontDatabase::families();
+    for (const Combination& combination : plan)
+        QFontInfo(QFont(combination.family)).family();
+    canvas.text = sample;
+    canvas.repaint();
+    supervise(plan, [&](const Combination& combination) -> QByteArray {
+        QFont face; // as the program makes its fonts: the application font, one family
+        face.setFamilies({combination.family});
+        if (!combination.row)
+            face.setPointSize(combination.points);
+        canvas.face = face;
+        canvas.text = combination.row ? combination.family : sample;
+        canvas.repaint();
+        return "drawn";
+    });
+    return 0;
+}
+
+int draw_with_program(const QList<Combination>& plan) {
+    prepare_application();
+    MainWindow window(system_platform());
+    window.root.show();
+    if (!QTest::qWaitForWindowExposed(&window.root))
+        return 2;
+    window.text_entry->setText(sample_text());
+    update_text(window);
+    window.text_label->repaint();
+    const QString interface_family = QFontInfo(QApplication::font()).family();
+    BoundComboBox* menu_box = window.font_select;
+    QAbstractItemView* menu = menu_box->view();
+    // Drawn in this process: the program's path is not to crash, and when it does the parent
+    // (face_fuzz.py) reports it and starts a new child after that combination.
+    draw_here(plan, [&](const Combination& combination) -> QByteArray {
+        if (combination.row) {
+            if (!menu->isVisible())
+                menu_box->showPopup();
+            const int entry =
+                menu_box->findText(combination.family, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (entry < 0)
+                return "row=absent";
+            const QModelIndex index = menu_box->model()->index(entry, 0);
+            menu->scrollTo(index, QAbstractItemView::PositionAtCenter);
+            menu->viewport()->repaint();
+            // What the menu's delegate decided for that row (family_menu.cpp): the family's
+            // own face where it has one that draws cleanly, otherwise the interface font.
+            const std::optional<QFont> face = own_face(combination.family, menu->font());
+            const bool own = face && face_draws_cleanly(*face, combination.family,
+                                                        menu->viewport()->devicePixelRatioF());
+            return own ? "row=own" : "row=interface";
+        }
+        if (menu->isVisible())
+            menu_box->hidePopup();
+        window.font_size->set(QString::number(combination.points));
+        window.font_family->set(combination.family);
+        update_font(window);
+        window.text_label->repaint();
+        menu_box->repaint(); // the caption
+        const QString drawn = QFontInfo(window.text_label->drawn_font()).family();
+        const bool own = drawn == combination.family;
+        const bool interface = drawn == interface_family;
+        const bool caption = menu_box->caption() == combination.family &&
+                             window.text_label->font().families().value(0).size() > 0;
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(window.copy_font_button, Qt::LeftButton);
+        const bool copy = QApplication::clipboard()->text() == combination.family;
+        const QByteArray sample = own         ? QByteArray("own")
+                                  : interface ? QByteArray("interface")
+                                              : "other:" + drawn.toUtf8();
+        return "sample=" + sample + (caption ? " caption=ok" : " caption=wrong") +
+               (copy ? " copy=ok" : " copy=wrong");
+    });
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 3)
+        return 2;
+    const QByteArray mode = argv[1];
+    const QList<Combination> plan = read_plan(QString::fromLocal8Bit(argv[2]));
+    int no_arguments = 1;
+    QApplication app(no_arguments, argv);
+    if (mode == "qt")
+        return draw_with_qt(plan);
+    if (mode == "program")
+        return draw_with_program(plan);
+    return 2;
+}
