@@ -1,5 +1,6 @@
 #include "fonts/clean_face.h"
 
+#include "fonts/drawn_face.h"
 #include "platform/face_check.h"
 
 #include <QFontInfo>
@@ -7,7 +8,8 @@
 
 bool face_draws_cleanly(const QFont& font, QStringView text) {
     const QFontInfo face(font);
-    return draws_cleanly(face.family(), face.pixelSize(), text);
+    const DrawnFace drawn = drawn_face(font);
+    return draws_cleanly(drawn.family, face.pixelSize(), text, drawn.foundry);
 }
 
 QFont interface_font_like(const QFont& font) {

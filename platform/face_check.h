@@ -9,4 +9,9 @@
 // glyph, so a family that fails here is not to be drawn in. Verdicts are remembered per
 // family, size and character: a text whose characters were all checked before costs a few
 // lookups. True where the system offers no such check, and for a family with no font files.
-bool draws_cleanly(const QString& family, double pixel_size, QStringView text);
+//
+// The fonts of `family` are those Qt may draw for it (font_files_drawn_for()): every font
+// whose family name differs from `family` at most in letter case, from `foundry`, the one Qt
+// picked, or from every foundry when `foundry` is empty.
+bool draws_cleanly(const QString& family, double pixel_size, QStringView text,
+                   const QString& foundry = {});

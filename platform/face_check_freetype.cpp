@@ -44,9 +44,10 @@ public:
             FT_Done_FreeType(library_);
     }
 
-    bool draws_cleanly(const QString& family, double pixel_size, QStringView text) {
+    bool draws_cleanly(const QString& family, double pixel_size, QStringView text,
+                       const QString& foundry) {
         const FT_F26Dot6 size = qMax(FT_F26Dot6(64), FT_F26Dot6(std::lround(pixel_size * 64)));
-        Verdicts& verdicts = verdicts_[family][size];
+        Verdicts& verdicts = verdicts_[{family, foundry}][size];
         QSet<char32_t> unchecked;
         for (const char32_t character : text.toUcs4()) {
             const auto verdict = verdicts.constFind(character);
@@ -63,7 +64,7 @@ public:
             return true;
         bool clean = true;
         // The files are those of the current listing, looked up once per listing.
-        for (const FontFile& file : font_files_of_family(family)) {
+        for (const FontFile& file : font_files_drawn_for(family, foundry)) {
             FT_Face opened = nullptr;
             if (FT_New_Face(library_, QFile::encodeName(file.path).constData(), file.face_index,
                             &opened) != 0)
@@ -84,12 +85,13 @@ public:
 
 private:
     FT_Library library_ = nullptr;
-    QHash<QString, QHash<FT_F26Dot6, Verdicts>> verdicts_;
+    QHash<std::pair<QString, QString>, QHash<FT_F26Dot6, Verdicts>> verdicts_;
 };
 
 } // namespace
 
-bool draws_cleanly(const QString& family, double pixel_size, QStringView text) {
+bool draws_cleanly(const QString& family, double pixel_size, QStringView text,
+                   const QString& foundry) {
     static FaceCheck check;
-    return check.draws_cleanly(family, pixel_size, text);
+    return check.draws_cleanly(family, pixel_size, text, foundry);
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Typarium needs, when any is missing.
-# usage: install-deps.sh run|test|docs   (docs: what scripts/screenshot-tooltips.sh needs)
+# usage: install-deps.sh run|test|docs|docs-ghostscript
+#   docs: what scripts/screenshot-tooltips.sh needs; docs-ghostscript: that and the Ghostscript
+#   fonts, for scripts/screenshot-family-menu.sh
 set -euo pipefail
 
 # qt6-wayland: the native platform in a Wayland session; libqt6svg6: draws the window icon.
@@ -15,6 +17,8 @@ if [[ "${1:-run}" == test ]]; then
     packages+=("${test_packages[@]}")
 elif [[ "${1:-run}" == docs ]]; then
     packages+=("${docs_packages[@]}")
+elif [[ "${1:-run}" == docs-ghostscript ]]; then
+    packages+=("${docs_packages[@]}" fonts-urw-base35)
 fi
 
 missing=()
