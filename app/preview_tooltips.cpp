@@ -6,10 +6,10 @@
 #include "controls/explained_control.h"
 #include "controls/text_variable.h"
 #include "fonts/drawable_family.h"
+#include "fonts/drawn_face.h"
 #include "fonts/family_face.h"
 #include "fonts/missing_characters.h"
 
-#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -52,24 +52,41 @@ QColor sample_text_color(const MainWindow& window) {
 QString sample_description(const MainWindow& window) {
     const QString family = window.font_family->get();
     const QFont sample = window.text_label->font();
-    // Asks the system, not Qt, about a family Qt lacks: Qt's own search takes long.
-    const QString drawn_family = drawable_family(family);
-    const std::optional<QFont> face =
-        drawn_family == family ? installed_face(family, sample) : std::nullopt;
-    if (!face) {
-        const QString substitute =
-            drawn_family != family ? drawn_family : QFontInfo(sample).family();
-        return QStringLiteral("%1 is not installed here; the sample is drawn in %2.")
-            .arg(family, substitute);
+    // Named as the system lists families, whatever name Qt was asked for or answers with.
+    const DrawnFace face = drawn_face(sample);
+    if (face.family.compare(family, Qt::CaseInsensitive) != 0) {
+        return QStringLiteral("%1 %2 here; the sample is drawn in %3.")
+            .arg(family,
+                 family_installed(family) ? QStringLiteral("cannot be drawn")
+                                          : QStringLiteral("is not installed"),
+                 face.family);
     }
-    const QRawFont alone = single_face(*face);
+    if (const QFont drawn = window.text_label->drawn_font(); drawn != sample) {
+        return QStringLiteral("%1 fails to draw a character shown; the sample is drawn in %2.")
+            .arg(face.family, drawn_face(drawn).family);
+    }
+    QStringList sentences;
+    // Qt draws one face for names that differ only in case.
+    if (face.family != family) {
+        sentences << QStringLiteral("%1 is drawn in %2, whose name differs only in letter case.")
+                         .arg(family, face.family);
+    }
+    if (const std::optional<BitmapSize> bitmap = bitmap_size(sample)) {
+        const QString sizes =
+            bitmap->sizes == 1 ? QStringLiteral("its only size")
+                               : QStringLiteral("the nearest of its %1 sizes").arg(bitmap->sizes);
+        sentences << QStringLiteral("%1 is a bitmap font: drawn at %2 px, %3.")
+                         .arg(face.family, QString::number(bitmap->drawn_pixels), sizes);
+    }
+    const QRawFont alone = single_face(sample);
     const MissingCharacters characters = missing_characters(
         window.text_label->text(),
         [&alone](char32_t code_point) { return alone.supportsCharacter(code_point); },
         listed_characters);
-    if (characters.missing == 0)
-        return QStringLiteral("%1 has every character shown.").arg(family);
-    return lacking_text(family, characters);
+    sentences << (characters.missing == 0
+                      ? QStringLiteral("%1 has every character shown.").arg(face.family)
+                      : lacking_text(face.family, characters));
+    return sentences.join(u' ');
 }
 
 QString color_description(const MainWindow& window) {

@@ -1,5 +1,6 @@
 #include "fonts/clean_face.h"
 
+#include "fonts/drawn_face.h"
 #include "platform/face_check.h"
 
 #include <QFontInfo>
@@ -11,7 +12,8 @@ bool face_draws_cleanly(const QFont& font, QStringView text, qreal device_pixel_
     // The size Qt's face is made at, fractions of a pixel included, which QFontInfo rounds.
     const QRawFont made = QRawFont::fromFont(font);
     const double pixel_size = made.isValid() ? made.pixelSize() : face.pixelSize();
-    return draws_cleanly(face.family(), pixel_size, device_pixel_ratio, text);
+    const DrawnFace drawn = drawn_face(font);
+    return draws_cleanly(drawn.family, pixel_size, device_pixel_ratio, text, drawn.foundry);
 }
 
 QFont interface_font_like(const QFont& font) {

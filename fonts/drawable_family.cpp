@@ -14,9 +14,10 @@ namespace {
 // Font files given to Qt this run, each once: a second registration of the same file would
 // add its faces again, and memory with them.
 struct Registrations {
-    QSet<QString> files;                     // under their own family names
-    QHash<QString, QString> literal_names;   // family -> the name its faces were given
-    QSet<QPair<QString, int>> renamed_faces; // (file, face) registered under such a name
+    QSet<QString> files;                      // under their own family names
+    QHash<QString, QString> literal_names;    // family -> the name its faces were given
+    QHash<QString, QString> literal_families; // and back
+    QSet<QPair<QString, int>> renamed_faces;  // (file, face) registered under such a name
     qsizetype count = 0;
 };
 
@@ -64,8 +65,10 @@ std::optional<QString> register_under_literal_name(const QString& family,
                                                    const QList<FontFile>& files) {
     Registrations& registered = registrations();
     QString& name = registered.literal_names[family];
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         name = QStringLiteral("Typarium literal family %1").arg(registered.literal_names.size());
+        registered.literal_families.insert(name, family);
+    }
     for (const FontFile& file : files) {
         const QPair<QString, int> face{file.path, file.face_index};
         if (registered.renamed_faces.contains(face))
@@ -108,6 +111,15 @@ QString drawable_family(const QString& family) {
         }
     }
     return closest.isEmpty() ? family : closest;
+}
+
+QString family_behind(const QString& drawable) {
+    return registrations().literal_families.value(drawable, drawable);
+}
+
+bool family_installed(const QString& family) {
+    return !font_files_of_family(family).isEmpty() ||
+           (qt_takes_literally(family) && qt_has(family));
 }
 
 qsizetype font_registrations() {

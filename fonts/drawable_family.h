@@ -13,6 +13,14 @@
 // same family.
 QString drawable_family(const QString& family);
 
+// The family that the name `drawable` (an answer of drawable_family()) stands for: the family
+// whose faces were given to Qt under `drawable` as a literal name, else `drawable` itself.
+QString family_behind(const QString& drawable);
+
+// Whether the system lists `family` among the installed families, with fonts of that name
+// (exactly), or Qt has a family of that name.
+bool family_installed(const QString& family);
+
 // How many font files or faces have been given to Qt this run.
 qsizetype font_registrations();
 

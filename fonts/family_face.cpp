@@ -1,11 +1,10 @@
 #include "fonts/family_face.h"
 
-#include <QFontInfo>
+#include "fonts/drawn_face.h"
 
 std::optional<QFont> installed_face(const QString& family, const QFont& base) {
-    QFont face(base);
-    face.setFamilies({family});
-    if (QFontInfo(face).family() != family)
+    const QFont face = face_asked_for(family, base);
+    if (drawn_face(face).family != family)
         return std::nullopt;
     return face;
 }

@@ -5,7 +5,8 @@
 #include <QString>
 #include <optional>
 
-// The face of `family` at the size of `base` when Qt has that family installed; otherwise
+// The face of the listed `family` at the size of `base`, asked of Qt as drawable_family()
+// says, when the face Qt draws for it is that family's own (see drawn_face()); otherwise
 // nothing (Qt would draw some other family in its place).
 std::optional<QFont> installed_face(const QString& family, const QFont& base);
 

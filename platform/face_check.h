@@ -16,8 +16,12 @@
 // oblique are not: they are used only for a bold or italic font asked of a face that has
 // none, and nothing here is drawn bold or italic.
 //
-// Verdicts are remembered per family, size, ratio and character: a text whose characters were
-// all checked before costs a few lookups. True where the system offers no such check, and for
-// a family with no font files.
+// The fonts of `family` are those Qt may draw for it (font_files_drawn_for()): every font
+// whose family name differs from `family` at most in letter case, from `foundry`, the one Qt
+// picked, or from every foundry when `foundry` is empty.
+//
+// Verdicts are remembered per family, foundry, size, ratio and character: a text whose
+// characters were all checked before costs a few lookups. True where the system offers no
+// such check, and for a family with no font files.
 bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
-                   QStringView text);
+                   QStringView text, const QString& foundry = {});

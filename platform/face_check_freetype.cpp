@@ -206,12 +206,12 @@ public:
     }
 
     bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
-                       QStringView text) {
+                       QStringView text, const QString& foundry) {
         // As Qt sets them: the size in 26.6, the ratio in 16.16.
         const FT_F26Dot6 size = qMax(FT_F26Dot6(64), FT_F26Dot6(std::lround(pixel_size * 64)));
         const FT_Fixed scale =
             device_pixel_ratio > 0 ? FT_Fixed(device_pixel_ratio * 65536) : FT_Fixed(65536);
-        Verdicts& verdicts = verdicts_[family][{size, scale}];
+        Verdicts& verdicts = verdicts_[{family, foundry}][{size, scale}];
         QSet<char32_t> unchecked;
         for (const char32_t character : text.toUcs4()) {
             const auto verdict = verdicts.constFind(character);
@@ -227,7 +227,7 @@ public:
         if (!library_)
             return true;
         // The files are those of the current listing, looked up once per listing.
-        for (const FontFile& file : font_files_of_family(family)) {
+        for (const FontFile& file : font_files_drawn_for(family, foundry)) {
             FT_Face opened = nullptr;
             if (FT_New_Face(library_, QFile::encodeName(file.path).constData(), file.face_index,
                             &opened) != 0)
@@ -256,13 +256,13 @@ public:
 
 private:
     FT_Library library_ = nullptr;
-    QHash<QString, QHash<QPair<FT_F26Dot6, FT_Fixed>, Verdicts>> verdicts_;
+    QHash<std::pair<QString, QString>, QHash<QPair<FT_F26Dot6, FT_Fixed>, Verdicts>> verdicts_;
 };
 
 } // namespace
 
 bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
-                   QStringView text) {
+                   QStringView text, const QString& foundry) {
     static FaceCheck check;
-    return check.draws_cleanly(family, pixel_size, device_pixel_ratio, text);
+    return check.draws_cleanly(family, pixel_size, device_pixel_ratio, text, foundry);
 }

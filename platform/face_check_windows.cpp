@@ -2,6 +2,6 @@
 
 // The toolkit draws with the system's own renderer on Windows, which handles damaged glyphs
 // itself.
-bool draws_cleanly(const QString&, double, double, QStringView) {
+bool draws_cleanly(const QString&, double, double, QStringView, const QString&) {
     return true;
 }

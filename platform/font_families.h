@@ -29,3 +29,11 @@ struct FontFile {
 // (so a font installed a moment ago is included). Empty where the system gives no file
 // names.
 QList<FontFile> font_files_of_family(const QString& family);
+
+// The files of the installed fonts Qt may draw for `family` from `foundry`, as installed at
+// this moment. Qt's font database takes names that differ only in letter case for one family,
+// and names the foundry it picked ("Family [Foundry]") when two or more provide the family;
+// so: every font with a family name equal to `family` in all but letter case, from `foundry`
+// (letter case aside, as Qt compares foundries). From every foundry when `foundry` is empty or
+// none of those fonts is from it. Empty where the system gives no file names.
+QList<FontFile> font_files_drawn_for(const QString& family, const QString& foundry);

@@ -2,7 +2,9 @@
 #include "platform/fontconfig_listing.h"
 
 #include <QHash>
+#include <deque>
 #include <fontconfig/fontconfig.h>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,46 @@ FcPattern* family_pattern(const QString& family) {
     return pattern;
 }
 
+// Family names compared as Qt compares them, letter case aside. An ASCII name, as nearly all
+// are, is compared with its letters folded on the fly; any other is folded whole first.
+bool is_ascii(std::string_view name) {
+    for (const char byte : name) {
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+char ascii_folded(char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+// `name` (UTF-8) with letter case folded as Qt folds it when it compares family names.
+std::string folded(std::string_view name) {
+    return QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded().toStdString();
+}
+
+struct AsciiFoldedHash {
+    size_t operator()(std::string_view name) const {
+        size_t hash = 14695981039346656037ULL; // FNV-1a
+        for (const char byte : name)
+            hash = (hash ^ static_cast<unsigned char>(ascii_folded(byte))) * 1099511628211ULL;
+        return hash;
+    }
+};
+
+struct AsciiFoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (ascii_folded(a[i]) != ascii_folded(b[i]))
+                return false;
+        }
+        return true;
+    }
+};
+
 struct WatchedPath {
     std::string path;
     long long modified;
@@ -78,25 +120,27 @@ public:
         return *families_;
     }
 
+    // The fonts one of whose family names is `family`, exactly.
     QList<FontFile> files_of(const QString& family) {
-        if (!up_to_date())
-            return {};
-        if (!fonts_indexed_)
-            index_fonts_by_family();
         const QByteArray name = family.toUtf8();
-        const auto found = fonts_by_family_.find(std::string_view(name.constData(), name.size()));
-        if (found == fonts_by_family_.end())
-            return {};
-        QList<FontFile> files;
-        for (FcPattern* font : found->second) {
-            FcChar8* file = nullptr;
-            int index = 0;
-            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
-                continue;
-            FcPatternGetInteger(font, FC_INDEX, 0, &index);
-            files.append({QString::fromUtf8(reinterpret_cast<const char*>(file)), index});
+        return files_where(family, [&name](FcPattern* font) {
+            return has_family_name(font, std::string_view(name.constData(), name.size()));
+        });
+    }
+
+    // The fonts Qt may draw for `family` from `foundry` (see font_files_drawn_for()).
+    QList<FontFile> files_drawn_for(const QString& family, const QString& foundry) {
+        if (!foundry.isEmpty()) {
+            QList<FontFile> from_foundry = files_where(family, [&foundry](FcPattern* font) {
+                FcChar8* value = nullptr;
+                return FcPatternGetString(font, FC_FOUNDRY, 0, &value) == FcResultMatch &&
+                       foundry.compare(QLatin1String(reinterpret_cast<const char*>(value)),
+                                       Qt::CaseInsensitive) == 0;
+            });
+            if (!from_foundry.isEmpty())
+                return from_foundry;
         }
-        return files;
+        return files_where(family, [](FcPattern*) { return true; });
     }
 
     QString closest_to(const QString& family) {
@@ -122,9 +166,49 @@ public:
     }
 
 private:
-    // Every family name of every font the configuration holds, with its fonts: one pass over
-    // fontconfig's own font sets, copying nothing, where listing the fonts of one family
-    // would compare every font's names each time (milliseconds at 20,000 fonts).
+    // The fonts with a family name equal to `family` in all but letter case that `wanted`
+    // accepts, with their files.
+    QList<FontFile> files_where(const QString& family,
+                                const std::function<bool(FcPattern*)>& wanted) {
+        if (!up_to_date())
+            return {};
+        if (!fonts_indexed_)
+            index_fonts_by_family();
+        const QByteArray name = family.toUtf8();
+        std::string_view key(name.constData(), name.size());
+        std::string folded_key;
+        if (!is_ascii(key)) {
+            folded_key = folded(key);
+            key = folded_key;
+        }
+        const auto found = fonts_by_family_.find(key);
+        if (found == fonts_by_family_.end())
+            return {};
+        QList<FontFile> files;
+        for (FcPattern* font : found->second) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (!wanted(font) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            files.append({QString::fromUtf8(reinterpret_cast<const char*>(file)), index});
+        }
+        return files;
+    }
+
+    static bool has_family_name(FcPattern* font, std::string_view family) {
+        FcChar8* name = nullptr;
+        for (int k = 0; FcPatternGetString(font, FC_FAMILY, k, &name) == FcResultMatch; ++k) {
+            if (reinterpret_cast<const char*>(name) == family)
+                return true;
+        }
+        return false;
+    }
+
+    // Every family name of every font the configuration holds, with its fonts, letter case
+    // aside: one pass over fontconfig's own font sets, copying no font and (but for the rare
+    // name beyond ASCII) no name, where listing the fonts of one family would compare every
+    // font's names each time (milliseconds at 20,000 fonts).
     void index_fonts_by_family() {
         fonts_indexed_ = true;
         const FcFontSet* installed = FcConfigGetFonts(config_, FcSetSystem);
@@ -134,9 +218,16 @@ private:
             for (int i = 0; fonts && i < fonts->nfont; ++i) {
                 FcChar8* name = nullptr;
                 for (int k = 0;
-                     FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k)
-                    fonts_by_family_[reinterpret_cast<const char*>(name)].push_back(
-                        fonts->fonts[i]);
+                     FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &name) == FcResultMatch;
+                     ++k) {
+                    std::string_view key(reinterpret_cast<const char*>(name));
+                    if (!is_ascii(key))
+                        key = folded_names_.emplace_back(folded(key));
+                    std::vector<FcPattern*>& fonts_named = fonts_by_family_[key];
+                    // A font whose names differ only in case is listed once under them.
+                    if (fonts_named.empty() || fonts_named.back() != fonts->fonts[i])
+                        fonts_named.push_back(fonts->fonts[i]);
+                }
             }
         }
     }
@@ -173,6 +264,7 @@ private:
         watched_.clear();
         families_.reset();
         fonts_by_family_.clear();
+        folded_names_.clear();
         fonts_indexed_ = false;
         closest_.clear();
         // At first the configuration Qt has just loaded for its own font database, shared
@@ -191,8 +283,12 @@ private:
     FcConfig* config_ = nullptr;
     std::vector<WatchedPath> watched_;
     std::optional<QStringList> families_;
-    // Keys and fonts point into the configuration's font sets, valid while it is loaded.
-    std::unordered_map<std::string_view, std::vector<FcPattern*>> fonts_by_family_;
+    // Family names, letter case aside, and the fonts that carry them. Keys and fonts point into
+    // the configuration's font sets, valid while it is loaded, or, for a name beyond ASCII,
+    // into its folded copy.
+    std::unordered_map<std::string_view, std::vector<FcPattern*>, AsciiFoldedHash, AsciiFoldedEqual>
+        fonts_by_family_;
+    std::deque<std::string> folded_names_;
     bool fonts_indexed_ = false;
     QHash<QString, QString> closest_;
 };
@@ -224,4 +320,8 @@ QString closest_installed_family(const QString& family) {
 
 QList<FontFile> font_files_of_family(const QString& family) {
     return system_fonts().files_of(family);
+}
+
+QList<FontFile> font_files_drawn_for(const QString& family, const QString& foundry) {
+    return system_fonts().files_drawn_for(family, foundry);
 }

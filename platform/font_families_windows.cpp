@@ -23,3 +23,7 @@ QString closest_installed_family(const QString& family) {
 QList<FontFile> font_files_of_family(const QString&) {
     return {}; // Qt's Windows font database follows fonts installed while it runs
 }
+
+QList<FontFile> font_files_drawn_for(const QString&, const QString&) {
+    return {};
+}

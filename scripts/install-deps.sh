@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Typarium needs (scripts/tools.txt), when any is missing.
-# usage: install-deps.sh run|test|docs   (docs: what scripts/screenshot-tooltips.sh needs)
+# usage: install-deps.sh run|test|docs|docs-ghostscript   (docs: what scripts/screenshot-tooltips.sh
+#        needs; docs-ghostscript: that and the Ghostscript fonts, for screenshot-family-menu.sh)
 set -euo pipefail
 
 source "$(dirname "$0")/tools.sh"

@@ -7,8 +7,14 @@
 #include "controls/text_variable.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QFontInfo>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 // The offscreen platform warns about every window feature it lacks (raise, keyboard grabs);
 // those warnings say nothing about Typarium, so they are kept out of the test output.
@@ -73,4 +79,31 @@ inline int drawn_text_width(QAbstractItemView* menu, int row) {
         }
     }
     return right < 0 ? 0 : right - left + 1;
+}
+
+// The tooltip a user gets on resting the mouse on `control`.
+inline QString tooltip_of(QWidget* control) {
+    const QPoint centre = control->rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, control->mapToGlobal(centre));
+    QApplication::sendEvent(control, &event);
+    return QToolTip::text();
+}
+
+inline QString description_of(QWidget* control) {
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
+}
+
+// Shows `text` in the sample as typing does: the entry's text reaches the sample at a key
+// release in the entry.
+inline void show_text(MainWindow& window, const QString& text) {
+    window.text_entry->setFocus();
+    window.text_entry->setText(text);
+    QTest::keyClick(window.text_entry, Qt::Key_End);
+    QCOMPARE(window.text_label->text(), text);
+}
+
+// Every fixture glyph is a box as wide as its family's advance, in thousandths of the em.
+inline double glyph_advance_in_em(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(QString(10, u'a')) / 10 / QFontInfo(font).pixelSize();
 }

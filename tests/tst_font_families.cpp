@@ -24,6 +24,8 @@ private slots:
     void finds_the_files_of_a_family_data();
     void finds_the_files_of_a_family();
     void finds_the_files_of_a_family_installed_a_moment_ago();
+    void finds_the_files_qt_draws_for_a_family_data();
+    void finds_the_files_qt_draws_for_a_family();
 
 private:
     void install(const QString& fixture_file);
@@ -165,6 +167,52 @@ void TestFontFamilies::finds_the_files_of_a_family_installed_a_moment_ago() {
     QCOMPARE(late.size(), 1);
     QCOMPARE(late.first().path, fonts_ + "/late.ttf");
     QVERIFY(font_files_of_family("Typarium Gamma").isEmpty());
+}
+
+void TestFontFamilies::finds_the_files_qt_draws_for_a_family_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("foundry");
+    QTest::addColumn<QStringList>("files");
+    const QStringList twins{"twin-aaaa.ttf", "twin-bbbb.ttf"};
+    QTest::newRow("the foundry Qt picked") << "Typarium Twin"
+                                           << "BBBB" << QStringList{"twin-bbbb.ttf"};
+    QTest::newRow("a foundry in another case") << "Typarium Twin"
+                                               << "aaaa" << QStringList{"twin-aaaa.ttf"};
+    QTest::newRow("no foundry named: every one") << "Typarium Twin"
+                                                 << "" << twins;
+    QTest::newRow("a foundry none is from: every one") << "Typarium Twin"
+                                                       << "CCCC" << twins;
+    // Qt takes names that differ only in case for one family.
+    const QStringList case_twins{"case-lower.ttf", "case-upper.ttf"};
+    QTest::newRow("names differing in case") << "Typarium Case"
+                                             << "" << case_twins;
+    QTest::newRow("the other name") << "typarium case"
+                                    << "" << case_twins;
+    QTest::newRow("a name in neither case") << "TYPARIUM CASE"
+                                            << "" << case_twins;
+    QTest::newRow("a font's other name, another case") << "typarium alpha wide"
+                                                       << "" << QStringList{"alpha-wide.ttf"};
+    QTest::newRow("non-ASCII name, another case")
+        << QString::fromUtf8("TYPARIUM ÜNÏCØDÉ") << "" << QStringList{"unicode.ttf"};
+    QTest::newRow("not installed") << "Typarium Late"
+                                   << "" << QStringList{};
+}
+
+void TestFontFamilies::finds_the_files_qt_draws_for_a_family() {
+    QFETCH(QString, family);
+    QFETCH(QString, foundry);
+    QFETCH(QStringList, files);
+    for (const char* twin : {"twin-aaaa.ttf", "twin-bbbb.ttf"})
+        install(QStringLiteral(FIXTURE_FONTS "/twins/") + twin);
+    for (const char* twin : {"case-upper.ttf", "case-lower.ttf"})
+        install(QStringLiteral(FIXTURE_FONTS "/case/") + twin);
+    QStringList found;
+    for (const FontFile& file : font_files_drawn_for(family, foundry))
+        found.append(QFileInfo(file.path).fileName());
+    found.sort();
+    QCOMPARE(found, files);
+    // The exact name alone is a family name of one of them.
+    QCOMPARE(font_files_of_family("typarium case").size(), 1);
 }
 
 QTEST_APPLESS_MAIN(TestFontFamilies)

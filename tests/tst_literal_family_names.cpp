@@ -1,6 +1,6 @@
 // Family names that Qt would read as more than a name ("Name [Foundry]", its own generic
-// "Sans Serif") or that hold commas and quotes are drawn in their own faces, and their
-// files are given to Qt once however often the sample is redrawn.
+// "Serif" and "Sans Serif") or that hold commas and quotes are drawn in their own faces, and
+// their files are given to Qt once however often the sample is redrawn.
 
 #include "fonts/drawable_family.h"
 #include "support/private_fontconfig.h"
@@ -14,14 +14,8 @@
 
 namespace {
 
-// Every fixture glyph is a box as wide as its family's advance, in thousandths of the em.
-double glyph_advance_in_em(const QFont& font) {
-    const QFontMetricsF metrics(font);
-    return metrics.horizontalAdvance(QString(10, u'a')) / 10 / QFontInfo(font).pixelSize();
-}
-
-const QStringList literal_families{"Typarium [Bracket]", "Sans Serif", "Typarium, Comma",
-                                   "Typarium \"Quoted\"", "Typarium Beta"};
+const QStringList literal_families{"Typarium [Bracket]", "Sans Serif",          "Serif",
+                                   "Typarium, Comma",    "Typarium \"Quoted\"", "Typarium Beta"};
 
 } // namespace
 
@@ -39,6 +33,7 @@ void TestLiteralFamilyNames::draws_the_family_in_its_own_face_data() {
     QTest::addColumn<double>("advance");
     QTest::newRow("brackets") << "Typarium [Bracket]" << 0.75;
     QTest::newRow("Qt's generic name") << "Sans Serif" << 0.85;
+    QTest::newRow("Qt's other generic name") << "Serif" << 0.35;
     QTest::newRow("comma") << "Typarium, Comma" << 0.45;
     QTest::newRow("quotes") << "Typarium \"Quoted\"" << 0.95;
     QTest::newRow("plain") << "Typarium Beta" << 0.70;

@@ -5,9 +5,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFrame>
-#include <QHelpEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
 
@@ -17,27 +15,6 @@ namespace {
 // combining marks, no "ß" or "€", no emoji. "Typarium Symbols" draws no Latin letter.
 const QStringList installed{"Typarium Sans", "Typarium Alpha", "Typarium Beta", "Typarium Ünïcødé",
                             "Typarium Symbols"};
-
-// The tooltip a user gets on resting the mouse on `control`.
-QString tooltip_of(QWidget* control) {
-    const QPoint centre = control->rect().center();
-    QHelpEvent event(QEvent::ToolTip, centre, control->mapToGlobal(centre));
-    QApplication::sendEvent(control, &event);
-    return QToolTip::text();
-}
-
-QString description_of(QWidget* control) {
-    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
-}
-
-// Shows `text` in the sample as typing does: the entry's text reaches the sample at a key
-// release in the entry.
-void show_text(MainWindow& window, const QString& text) {
-    window.text_entry->setFocus();
-    window.text_entry->setText(text);
-    QTest::keyClick(window.text_entry, Qt::Key_End);
-    QCOMPARE(window.text_label->text(), text);
-}
 
 QList<QWidget*> color_controls(const MainWindow& window) {
     return {window.rgb_frame->findChild<QLabel*>(), window.hex_frame->findChild<QLabel*>(),

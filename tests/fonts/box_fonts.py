@@ -24,10 +24,11 @@ def box_glyph(advance):
 
 
 def box_font(family, chars, advance, typographic_family=None, special_glyphs=None,
-             code_pages=None, postscript_name=None):
+             code_pages=None, postscript_name=None, vendor=None, weight=None):
     """The bytes of a font whose every glyph is a box in a cell `advance` units wide, so
     families differ in width; `special_glyphs` maps characters to other glyphs. With a
-    `postscript_name`, the naming table also holds the full name and unique identifier."""
+    `postscript_name`, the naming table also holds the full name and unique identifier.
+    `vendor` is the OS/2 vendor id, which fontconfig and Qt take for the foundry."""
     order = [".notdef"] + [glyph_name(c) for c in chars]
     builder = FontBuilder(1000, isTTF=True)
     builder.setupGlyphOrder(order)
@@ -50,6 +51,10 @@ def box_font(family, chars, advance, typographic_family=None, special_glyphs=Non
     os2 = dict(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
     if code_pages is not None:
         os2["ulCodePageRange1"] = code_pages
+    if vendor is not None:
+        os2["achVendID"] = vendor
+    if weight is not None:
+        os2["usWeightClass"] = weight
     builder.setupOS2(**os2)
     builder.setupPost()
     data = io.BytesIO()

@@ -8,8 +8,12 @@ OUTPUT_DIR/late/       a font a test copies in while the program runs
 OUTPUT_DIR/literal/    families whose names Qt would read as more than a name
 OUTPUT_DIR/charsets/   a font that covers two Windows character sets
 OUTPUT_DIR/damaged/    a font with one damaged glyph, which FreeType fails to render
+OUTPUT_DIR/twins/      families that two foundries provide, one of them damaged in two
+OUTPUT_DIR/case/       two families whose names differ only in letter case
+OUTPUT_DIR/bitmap/     a bitmap font of one size (BDF)
 OUTPUT_DIR/fonts.conf  lists OUTPUT_DIR/installed alone, with its cache next to it
 OUTPUT_DIR/damaged.conf  lists OUTPUT_DIR/installed and OUTPUT_DIR/damaged
+OUTPUT_DIR/names.conf  lists OUTPUT_DIR/installed, literal, twins, case and bitmap
 """
 import pathlib
 import struct
@@ -74,6 +78,46 @@ def damage_glyph(path, char):
     pathlib.Path(path).write_bytes(bytes(data))
 
 
+def write_bitmap_font(path, family, chars, pixels):
+    """A BDF font of one size, `pixels` high, whose every glyph is a box in a cell 8 pixels
+    wide.
+    fontconfig lists it where its configuration does not reject bitmap fonts (Debian's does,
+    the tests' does not)."""
+    width = 8
+    ascent = pixels * 3 // 4
+    lines = [
+        "STARTFONT 2.1",
+        f"FONT -typarium-{family}-Medium-R-Normal--{pixels}-{pixels * 10}-75-75-C-{width * 10}"
+        "-ISO10646-1",
+        f"SIZE {pixels} 75 75",
+        f"FONTBOUNDINGBOX {width} {pixels} 0 {ascent - pixels}",
+        "STARTPROPERTIES 10",
+        'FOUNDRY "Typarium"',
+        f'FAMILY_NAME "{family}"',
+        'WEIGHT_NAME "Medium"',
+        'SLANT "R"',
+        f"PIXEL_SIZE {pixels}",
+        f"POINT_SIZE {pixels * 10}",
+        f"FONT_ASCENT {ascent}",
+        f"FONT_DESCENT {pixels - ascent}",
+        # FreeType gives a BDF font a Unicode character map only when these say so.
+        'CHARSET_REGISTRY "ISO10646"',
+        'CHARSET_ENCODING "1"',
+        "ENDPROPERTIES",
+        f"CHARS {len(chars)}",
+    ]
+    row = "7E"  # six pixels in the middle of the cell
+    for char in chars:
+        lines += [f"STARTCHAR {glyph_name(char)}", f"ENCODING {ord(char)}",
+                  f"SWIDTH {width * 72000 // (pixels * 75)} 0", f"DWIDTH {width} 0",
+                  f"BBX {width} {pixels} 0 {ascent - pixels}", "BITMAP"]
+        box = pixels // 4
+        rows = [row if box <= y < pixels - box and char != " " else "00" for y in range(pixels)]
+        lines += rows + ["ENDCHAR"]
+    lines.append("ENDFONT")
+    pathlib.Path(path).write_text("\n".join(lines) + "\n")
+
+
 def main():
     out = pathlib.Path(sys.argv[1])
     installed = out / "installed"
@@ -81,7 +125,10 @@ def main():
     literal = out / "literal"
     charsets = out / "charsets"
     damaged = out / "damaged"
-    for folder in (installed, late, literal, charsets, damaged):
+    twins = out / "twins"
+    case = out / "case"
+    bitmap = out / "bitmap"
+    for folder in (installed, late, literal, charsets, damaged, twins, case, bitmap):
         folder.mkdir(parents=True, exist_ok=True)
     latin = PRINTABLE_ASCII + LATIN_EXTRA
 
@@ -102,6 +149,10 @@ def main():
     write_font(literal / "sans-serif.ttf", "Sans Serif", latin, 850)
     write_font(literal / "comma.ttf", "Typarium, Comma", latin, 450)
     write_font(literal / "quoted.ttf", 'Typarium "Quoted"', latin, 950)
+    # Qt's other generic names; "Monospace" from two foundries, which Qt names apart.
+    write_font(literal / "serif.ttf", "Serif", latin, 350)
+    write_font(literal / "monospace-aaaa.ttf", "Monospace", latin, 400, vendor="AAAA")
+    write_font(literal / "monospace-bbbb.ttf", "Monospace", latin, 1000, vendor="BBBB")
     # Code pages 1252 (Latin 1) and 1251 (Cyrillic): GDI reports one entry per character set.
     write_font(charsets / "two-charsets.ttf", "Typarium Two Charsets", latin + CYRILLIC, 600,
                code_pages=(1 << 0) | (1 << 2))
@@ -109,10 +160,34 @@ def main():
     write_font(damaged / "damaged.ttf", "Typarium Damaged", latin, 600,
                special_glyphs={"g": zigzag_glyph(40)})
     damage_glyph(damaged / "damaged.ttf", "g")
+    # One family name, two foundries (OS/2 vendor ids), two widths: Qt lists "Typarium Twin
+    # [AAAA]" and "Typarium Twin [BBBB]", fontconfig "Typarium Twin".
+    write_font(twins / "twin-aaaa.ttf", "Typarium Twin", latin, 400, vendor="AAAA")
+    write_font(twins / "twin-bbbb.ttf", "Typarium Twin", latin, 1000, vendor="BBBB")
+    # Twins of which one foundry's fails to render "g". Qt picks the foundry whose weight
+    # matches the one asked for (normal): the damaged font in the first pair, the sound one in
+    # the second.
+    damaged_g = {"g": zigzag_glyph(40)}
+    write_font(twins / "damaged-twin-dddd.ttf", "Typarium Damaged Twin", latin, 600,
+               special_glyphs=damaged_g, vendor="DDDD", weight=400)
+    write_font(twins / "damaged-twin-ssss.ttf", "Typarium Damaged Twin", latin, 800,
+               vendor="SSSS", weight=500)
+    write_font(twins / "sound-twin-dddd.ttf", "Typarium Sound Twin", latin, 600,
+               special_glyphs=damaged_g, vendor="DDDD", weight=500)
+    write_font(twins / "sound-twin-ssss.ttf", "Typarium Sound Twin", latin, 800,
+               vendor="SSSS", weight=400)
+    for name in ("damaged-twin-dddd.ttf", "sound-twin-dddd.ttf"):
+        damage_glyph(twins / name, "g")
+    # Names that differ only in case: Qt takes them for one family and draws one face.
+    write_font(case / "case-upper.ttf", "Typarium Case", latin, 400)
+    write_font(case / "case-lower.ttf", "typarium case", latin, 1000)
+    write_bitmap_font(bitmap / "bitmap.bdf", "Typarium Bitmap", PRINTABLE_ASCII, 16)
 
     cache = out / "cache"
     (out / "fonts.conf").write_text(fonts_conf([installed], cache, no_rescan=True))
     (out / "damaged.conf").write_text(fonts_conf([installed, damaged], cache, no_rescan=True))
+    (out / "names.conf").write_text(
+        fonts_conf([installed, literal, twins, case, bitmap], cache, no_rescan=True))
 
 
 if __name__ == "__main__":
