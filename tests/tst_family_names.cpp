@@ -267,8 +267,8 @@ void TestFamilyNames::the_check_reads_the_fonts_of_the_foundry_qt_picks() {
     QFETCH(QString, foundry);
     QFETCH(bool, clean);
     for (const double size : {11.0, 33.0})
-        QCOMPARE(draws_cleanly(family, size, u"going", foundry), clean);
-    QVERIFY(draws_cleanly(family, 33.0, u"Zebra", foundry));
+        QCOMPARE(draws_cleanly(family, size, 1.0, u"going", foundry), clean);
+    QVERIFY(draws_cleanly(family, 33.0, 1.0, u"Zebra", foundry));
 }
 
 void TestFamilyNames::a_damaged_twin_never_reaches_the_renderer_data() {
@@ -284,7 +284,7 @@ void TestFamilyNames::a_damaged_twin_never_reaches_the_renderer() {
     QFont font;
     font.setFamilies({family});
     font.setPointSize(25);
-    QCOMPARE(face_draws_cleanly(font, u"going"), own_face);
+    QCOMPARE(face_draws_cleanly(font, u"going", 1.0), own_face);
 
     TestWindow test(installed);
     MainWindow& w = test.window;
