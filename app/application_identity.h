@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 #pragma once
 
 // The identity desktops match the window against: the desktop entry's name (the Wayland app

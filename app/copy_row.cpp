@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 #include "app/copy_row.h"
 
 #include "appearance/mode_colors.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 #pragma once
 
 // Qt cannot run without a display: where none can be opened, creating the application object

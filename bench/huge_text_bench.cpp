@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // Measures how Typarium holds up with a huge sample text and with many mode switches, and
 // prints one table. Without arguments it runs itself once per measurement, each run in a
 // fresh process, so each peak memory figure belongs to one text size.

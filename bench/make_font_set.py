@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """Writes N tiny fonts, one family each ("Bench Family 00001" ...), and a fonts.conf that shows
 fontconfig only them, then builds fontconfig's cache for them.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Builds the benchmarks and runs each in its own X server and session bus; each prints one
 # table.
 set -euo pipefail

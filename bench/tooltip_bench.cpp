@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // Measures how long the sample's and the colour's tooltip texts take to make for a 1 MB
 // sample, and prints one table. Runs on the machine's own fonts, with the family
 // fontconfig matches for "DejaVu Sans" (a build dependency) as the sample's family.

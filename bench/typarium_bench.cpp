@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // Measures how Typarium holds up with many installed families and prints one table.
 // Without arguments it generates font sets of 0, 500, 5,000 and 20,000 families (and one of a
 // single family named with brackets) and runs itself once per measurement, each run in a

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 #include "controls/bound_combo_box.h"
 
 #include "appearance/widget_colors.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 #pragma once
 
 // Lets screen readers read a bound drop-down's caption and entries; registered once per

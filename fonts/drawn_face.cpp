@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 #include "fonts/drawn_face.h"
 
 #include "fonts/drawable_family.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 #include "fonts/font_sizes.h"
 
 QStringList font_size_entries() {

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Cross-builds Typarium for 64-bit Windows on Debian: one static typarium.exe and a zip with
 # it and its licence texts. Qt for Windows is built once from Debian's own qt6-base source
 # (the same version as the host's Qt, whose moc, rcc and uic the cross-build uses) into a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Checks that every tool the build and the test command use is there, before anything is
 # built, so a missing one is named at once rather than failing a test half an hour later.
 # The tools are those of scripts/tools.txt.

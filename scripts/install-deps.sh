@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Installs the Debian packages Typarium needs (scripts/tools.txt), when any is missing.
 # usage: install-deps.sh run|test|docs|docs-ghostscript   (docs: what scripts/screenshot-tooltips.sh
 #        needs; docs-ghostscript: that and the Ghostscript fonts, for screenshot-family-menu.sh)

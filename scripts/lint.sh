@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Checks the sources against .clang-format and .clang-tidy.
 # usage: lint.sh BUILD_DIR   (a configured build with compile_commands.json, already built so
 #                             that Qt's generated files exist)

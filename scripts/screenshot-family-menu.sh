@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Makes the README's screenshot of the family menu on a machine with the Ghostscript fonts
 # (fonts-urw-base35 installs each URW family twice, as Type 1 and as OpenType, from two
 # foundries, which Qt names "Nimbus Sans [urw]", "Nimbus Sans [UKWN]"): the real program in

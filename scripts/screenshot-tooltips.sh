@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Makes the README's tooltip screenshots: the real program in its own X server, driven with
 # xdotool, the screen grabbed with ImageMagick's import. Uses the machine's fonts (the DejaVu
 # families the build installs).

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Builds Typarium with its tests and runs every test, then the format and lint checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # The real program started where no display can be opened: one plain line on stderr, exit
 # status 1, no abort.
 # usage: no_display.sh TYPARIUM

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // The identity the program gives itself, as the desktop entry names it: the window icon
 // is drawn at every size a desktop asks for, and the entry's name and icon match it.
 

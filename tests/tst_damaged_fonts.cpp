@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // A font whose "g" FreeType fails to render ("Typarium Damaged", from the fixture generator):
 // Qt 6.4 crashes drawing that glyph, so it must never be drawn in that face.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // Families that Qt names or reads otherwise than the system lists them, shown, checked and
 // described as the family the user chose: a family two foundries provide (Qt says "Family
 // [Foundry]"), families named like Qt's generic aliases ("Serif", "Monospace", "Sans Serif",

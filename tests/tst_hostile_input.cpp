@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 #include "controls/long_text_entry.h"
 #include "controls/sample_label.h"
 #include "test_window.h"

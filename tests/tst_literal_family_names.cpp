@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // Family names that Qt would read as more than a name ("Name [Foundry]", its own generic
 // "Serif" and "Sans Serif") or that hold commas and quotes are drawn in their own faces, and
 // their files are given to Qt once however often the sample is redrawn.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // A font installed while the window runs, through the real font listing: reachable with the
 // arrow keys, and drawn in its own face although Qt read the system's fonts before.
 

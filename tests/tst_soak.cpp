@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // Long use: the window's resident memory must settle, not grow with use.
 
 #include "app/color_handlers.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // Runs in a real X session (Xvfb): key presses and clicks come from xdotool through the X
 // server, and the clipboard is read by xclip, another program, as a user's paste would.
 

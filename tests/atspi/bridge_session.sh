@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Starts the accessibility bus on the session bus it runs in and reads the program through
 # the AT-SPI bridge from another process. Run it in its own X server and session bus
 # (CMake's X_SESSION):

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """Reads the sample entry of the running program through the AT-SPI bridge, as a screen reader
 does, after pastes from owners that serve their text once and after a paste of a megabyte.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """Reads the running program from another process through the AT-SPI bridge, as a screen
 reader does, while real key presses and wheel turns drive it.
 

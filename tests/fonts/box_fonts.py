@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """Tiny TrueType fonts whose every glyph is a box, and fonts.conf files that show fontconfig
 only given folders: what the tests' fixture fonts and the benchmark's font sets are made of."""
 import io

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """Writes the tiny fonts the tests use, and a fonts.conf that shows fontconfig only them.
 
 usage: make_fixture_fonts.py OUTPUT_DIR

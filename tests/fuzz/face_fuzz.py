@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """The face check proven against Qt itself, by differential fuzzing.
 
 usage: face_fuzz.py CHILD FIXTURE_FONTS WORK_DIR

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // One child of the face fuzz test (face_fuzz.py): draws a list of combinations of a family
 // and a size, either with Qt alone or along the program's own drawing path, in this process's
 // scale factor and fontconfig settings. For every combination it writes "begin ID" before

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """Writes a corpus of damaged fonts made from the fixture fonts, the same for the same seed.
 
 usage: make_damaged_corpus.py OUTPUT_DIR [COUNT [SEED]]

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Builds the Debian package from this build folder, checks that it holds what a desktop needs
 # and declares its dependencies and recommendations, has apt resolve it, and checks that the
 # packaged program starts and shows its window in a real X server. Only in CI (CI set, as

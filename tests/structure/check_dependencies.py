@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """Checks that the code's dependencies point one way and that CMake mirrors them.
 
 - No folder but app/ includes a header of app/.

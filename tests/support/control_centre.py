@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """Prints "x y", the middle of a running program's control on the screen, found through the
 AT-SPI bridge by its accessible role and name, as a screen reader finds it.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 #pragma once
 
 // A fontconfig of the test's own: it sees the given font folders and nothing of the machine's.

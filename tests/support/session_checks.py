@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """What the Python tests of the real program share: PASS and FAIL lines and the closing count
 "N passed, M failed", waits on a condition rather than for a fixed time, the program's X
 window and a session bus of the test's own."""

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """The real program on a headless Wayland compositor (sway), driven from outside as a user
 would drive it: keys and clicks come from a virtual keyboard and pointer (virtual_input), the
 window is read from the compositor (swaymsg), the clipboard by another program (wl-paste) and

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 /* A keyboard and a pointer for a Wayland session that has no input device: one virtual
  * keyboard and one virtual pointer, kept open for the whole session (a compositor that sees a
  * keyboard come and go per command may drop its keys), driven by lines on standard input:

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 #pragma once
 
 // Pass/fail reporting for the small Windows check programs run under Wine; the last line is

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Checks the Windows build of Typarium as it ships: the exe as a file (a 64-bit Windows GUI
 # program importing no DLL that Windows lacks, its icon and file properties), the zip's
 # contents, and the real program under Wine (tests/windows/exe_session.py).

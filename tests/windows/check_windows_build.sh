@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # Cross-compiles Typarium's Windows-only code with MinGW-w64 (the font enumeration, the
 # in-memory registry for the colour dialog) and runs its checks under Wine.
 # usage: check_windows_build.sh SOURCE_DIR FIXTURE_FONT FAMILY TWO_CHARSET_FONT TWO_CHARSET_FAMILY

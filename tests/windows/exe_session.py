@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 """Runs the real typarium.exe under Wine, in a private Wine prefix on a private Xvfb, and uses
 it as a Windows user would: keys through X (xdotool), the clipboard as another program reads
 it (xclip), the window's pixels from the X server's frame buffer.

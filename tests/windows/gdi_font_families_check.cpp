@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // Checks the Windows font enumeration on its own (built with MinGW, run under Wine): it lists
 // the installed families, a font this program registers shows up under its family name, and
 // a family covering two character sets is listed once, where an enumeration over every

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // Prints the font families GDI reports, one a line in UTF-8, as the Windows program lists
 // them: the reference the Wine check compares the program's drop-down with.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // Checks, under Wine, that a settings write like QSettings' (a lasting key below
 // HKEY_CURRENT_USER\Software) fails while UserRegistryInMemory lives, leaves nothing behind,
 // and works again afterwards.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 /* Asks a window to close, as a window manager does when the user clicks its close button:
  * a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind.
  * usage: close_window WINDOW_ID */

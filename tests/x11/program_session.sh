@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
 # The real program in a real X server and session bus (CMake's X_SESSION): it ignores
 # command-line options, even Qt's own; its window has the class the desktop entry names and an
 # icon; closing its window while the colour dialog is open ends it cleanly; and it writes

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
 // A window with a label and a button, shown for two seconds: the baseline of what any Qt
 // Widgets program writes to the user's registry and profile.
 #include <QApplication>
