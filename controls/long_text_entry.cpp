@@ -232,8 +232,27 @@ void LongTextEntry::paste_clipboard() {
 void LongTextEntry::paste_text(const QString& pasted) {
     if (pasted_in_one_step(pasted))
         return;
-    if (!pasted.isEmpty() || hasSelectedText())
-        insert(pasted);
+    if (pasted.isEmpty() && !hasSelectedText())
+        return;
+    // As Qt's own paste: an undo step of its own, apart from the typing before and after it.
+    end_undo_step();
+    insert(pasted);
+    end_undo_step();
+}
+
+// Qt's line edit ends the undo step being typed when its cursor moves; it offers no other way.
+// The cursor goes one character away and back, and the selection is restored as it was.
+void LongTextEntry::end_undo_step() {
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    const int away = cursor > 0 ? cursor - 1 : cursor + 1;
+    if (away > text().size())
+        return; // an empty entry: nothing typed to keep apart
+    setCursorPosition(away);
+    setCursorPosition(cursor);
+    if (length > 0)
+        setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
 }
 
 void LongTextEntry::replace_range(qsizetype start, qsizetype end, const QString& replacement) {

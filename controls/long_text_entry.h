@@ -61,6 +61,7 @@ private:
     // selection or at the cursor: a long text in one step, a short one as Qt's paste does.
     // Qt's own paste would ask the clipboard's owner again, which may serve only once.
     void paste_text(const QString& pasted);
+    void end_undo_step();
     // Puts a long `pasted` in at once and returns true; for a short one, readies the entry for
     // Qt's own paste and returns false.
     bool pasted_in_one_step(const QString& pasted);

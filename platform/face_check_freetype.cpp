@@ -110,7 +110,7 @@ FT_Error load_as_qt(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
         error = FT_Load_Glyph(face, glyph, flags);
     }
     if (error == FT_Err_Too_Few_Arguments || error == FT_Err_Execution_Too_Long)
-        error = FT_Load_Glyph(face, glyph, flags | FT_LOAD_FORCE_AUTOHINT);
+        error = FT_Load_Glyph(face, glyph, static_cast<FT_Int32>(flags | FT_LOAD_FORCE_AUTOHINT));
     return error;
 }
 
@@ -126,8 +126,8 @@ bool renders(FT_Glyph loaded, FT_Render_Mode mode, FT_Pos offset) {
     }
     if (FT_Glyph_To_Bitmap(&copy, mode, nullptr, 1) != 0)
         return false;
-    owned.release();
-    owned.reset(copy); // the bitmap that replaced the outline
+    static_cast<void>(owned.release()); // FT_Glyph_To_Bitmap destroyed the outline
+    owned.reset(copy);                  // and replaced it with the bitmap
     return true;
 }
 
@@ -240,7 +240,8 @@ public:
                 continue;
             FT_Matrix matrix{scale, 0, 0, scale};
             FT_Set_Transform(face.get(), &matrix, nullptr);
-            const double ppem = size / 64.0 * scale / 65536.0;
+            const double ppem =
+                static_cast<double>(size) / 64.0 * static_cast<double>(scale) / 65536.0;
             for (const char32_t character : std::as_const(unchecked)) {
                 const FT_UInt glyph = FT_Get_Char_Index(face.get(), character);
                 if (glyph != 0 && !glyph_renders(face.get(), glyph, ppem, scale != 65536)) {

@@ -370,6 +370,11 @@ void TestHostileInput::each_paste_reads_its_text_once() {
     }
     QCOMPARE(entry->text(), "ab" + pasted);
     QCOMPARE(reads, 1);
+    if (how != "drop" && pasted.size() < 100) {
+        // A paste is an undo step of its own: undo takes it back and leaves the typing.
+        QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(entry->text(), QStringLiteral("ab"));
+    }
 }
 
 void TestHostileInput::the_entry_reads_as_an_editable_text_whatever_its_length_data() {
