@@ -6,6 +6,9 @@ AT-SPI bridge by its accessible role and name, as a screen reader finds it.
 
 usage: control_centre.py PID ROLE NAME   (ROLE as AT-SPI names it, e.g. "push button")
 
+A drop-down's accessible name is the text it shows and its label is its description, so NAME
+matches either.
+
 Waits up to 20 s for the control to appear; exits 1, saying so, when it does not.
 """
 import sys
@@ -18,7 +21,7 @@ pid, role, name = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 
 
 def find(accessible):
-    if accessible.getRoleName() == role and accessible.name == name:
+    if accessible.getRoleName() == role and name in (accessible.name, accessible.description):
         return accessible
     for child in accessible:
         found = child and find(child)

@@ -4,7 +4,8 @@
 """The real program on a headless Wayland compositor (sway), driven from outside as a user
 would drive it: keys and clicks come from a virtual keyboard and pointer (virtual_input), the
 window is read from the compositor (swaymsg), the clipboard by another program (wl-paste) and
-the pixels from a screenshot (grim).
+the pixels from a screenshot (grim). Controls are found as a screen reader finds them: by
+their accessible role and name, through the AT-SPI bridge.
 
 sway refuses to run as root: as root, the compositor and every program of the session run as
 an unprivileged user made for the tests, from copies of the program and the fixture fonts
@@ -34,9 +35,6 @@ START_RGB = "RGB (0, 0, 0) - CSS, JavaScript"
 START_HEX = "Hex #000000 - CSS, HTML"
 DARK_WINDOW = (0x33, 0x33, 0x33)
 
-# Keyboard focus order of the window's controls, from the family drop-down on.
-TABS_FROM_FAMILY = {"Copy Font Name": 4, "Copy RGB line": 5, "Copy hex line": 6}
-
 SWAY_CONFIG = """\
 xwayland disable
 default_border none
@@ -62,6 +60,9 @@ class Session:
         shared = self.work / "shared"
         shared.mkdir()
         self.typarium = shutil.copy2(typarium, shared / "typarium")
+        for script in ("control_centre.py", "session_checks.py"):
+            shutil.copy2(tests / "support" / script, shared / script)
+        self.control_centre = shared / "control_centre.py"
         self.virtual_input = shutil.copy2(virtual_input, shared / "virtual_input")
         fonts = shutil.copytree(pathlib.Path(fixture_fonts) / "installed", shared / "fonts")
         fonts_conf_file = shared / "fonts.conf"
@@ -174,9 +175,19 @@ class Session:
             "dbus-daemon", arguments, **options))
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
+    def start_accessibility_bus(self):
+        """The accessibility bus, found through the session bus as org.a11y.Bus."""
+        self.start("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher",
+                                           "--launch-immediately"])
+        wait_for("the accessibility bus (org.a11y.Bus)", lambda: b"boolean true" in self.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.a11y.Bus"]).stdout)
+
     def start_program(self):
         self.program = self.start("typarium", [self.typarium],
-                                  {"QT_QPA_PLATFORM": "wayland", "QT_QPA_PLATFORMTHEME": ""})
+                                  {"QT_QPA_PLATFORM": "wayland", "QT_QPA_PLATFORMTHEME": "",
+                                   "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
 
     def window(self):
         """The program's window in the compositor's tree, or None while it has none."""
@@ -199,6 +210,16 @@ class Session:
         """Clicks at x,y of the window."""
         left, top = self.window_origin()
         self.send(f"click {left + x} {top + y}")
+
+    def click_control(self, role, name):
+        """Clicks the middle of the program's control with that accessible role and name. A
+        Wayland client does not know where its window is, so the place AT-SPI gives is in
+        the window."""
+        result = self.run(["/usr/bin/python3", str(self.control_centre),
+                           str(self.program.pid), role, name], timeout=30)
+        if result.returncode != 0:
+            raise Failure(result.stderr.decode(errors="replace").strip())
+        self.click(*map(int, result.stdout.split()))
 
     def installed_families(self):
         """The families fontconfig lists for the session, each by its first name."""
@@ -259,16 +280,8 @@ def main():
         if actual != expected:
             raise Failure(f"{what}: {actual!r}, expected {expected!r}")
 
-    def focus_family():
-        # A click opens the family menu and gives the drop-down the focus; Escape closes it.
-        session.click(300, 20)
-        session.send("key Escape")
-
     def press_button(caption):
-        focus_family()
-        for _ in range(TABS_FROM_FAMILY[caption]):
-            session.send("key Tab")
-        session.send("key space")
+        session.click_control("push button", caption)
 
     def copied_family():
         return session.copied_by(lambda: press_button("Copy Font Name")).decode(errors="replace")
@@ -276,6 +289,7 @@ def main():
     try:
         session.prepare(typarium, virtual_input, fixture_fonts)
         session.start_session_bus()
+        session.start_accessibility_bus()
         session.start_compositor()
         session.start_input()
 
@@ -302,7 +316,7 @@ def main():
 
         def choose_family(family, families):
             # In the open menu: to the first entry, down to the family's, and take it.
-            session.click(300, 20)
+            session.click_control("combo box", "Font family")
             session.send("key Home")
             for _ in range(families.index(family)):
                 session.send("key Down")
@@ -337,7 +351,7 @@ def main():
             light = wait_for("a screenshot", lambda: session.pixel(5, 5))
             if light == DARK_WINDOW:
                 raise Failure("the window is dark before \"Dark Mode\"")
-            session.click(30, 380)  # "Dark Mode", in the bottom left corner
+            press_button("Dark Mode")
             try:
                 wait_for("#333333", lambda: session.pixel(5, 5) == DARK_WINDOW, seconds=5)
             except Failure:
@@ -360,7 +374,7 @@ def main():
         report.check(False, str(failure))
     finally:
         if report.failed:
-            for name in ("sway", "virtual_input", "typarium"):
+            for name in ("sway", "virtual_input", "typarium", "at-spi-bus-launcher"):
                 print(f"--- {name} log ---\n{session.log(name)}")
         session.close()
 
