@@ -7,6 +7,8 @@
 # cache outside the checkout, keyed by the Qt version and a hash of its configuration; later
 # runs reuse it.
 # usage: build-windows.sh [BUILD_DIR]       (default: build-windows in the checkout)
+# TYPARIUM_WINDOWS_TESTS=ON: build the Qt tests as Windows programs too (ctest in BUILD_DIR
+# runs them under Wine; see scripts/test-windows.sh).
 # TYPARIUM_CACHE: where the Qt build is kept (default /var/cache/typarium, or
 # ~/.cache/typarium where that cannot be written).
 # The last two lines printed are the paths of the exe and of the zip.
@@ -19,21 +21,9 @@ toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 sudo_if_needed=()
 [[ $(id -u) -eq 0 ]] || sudo_if_needed=(sudo)
 
-# What the cross-build needs: the compilers, the host Qt's tools, what Qt's configure and
-# `apt-get source` run, and the tools that make the icon.
-packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build perl python3
-          dpkg-dev file qt6-base-dev qt6-base-dev-tools librsvg2-bin icoutils)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2> /dev/null | grep -q "install ok installed" ||
-        missing+=("$package")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    "${sudo_if_needed[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_if_needed[@]}" apt-get install -y -qq \
-        --no-install-recommends "${missing[@]}"
-fi
+# The compilers, the host Qt's tools, what Qt's configure and `apt-get source` run, and the
+# tools that make the icon (scripts/tools.txt).
+bash scripts/install-deps.sh windows
 
 # The Windows Qt has to be the host Qt's version: its build runs the host's moc and rcc.
 qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
@@ -191,7 +181,8 @@ fi
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTYPARIUM_WINDOWS_QT="$qt_dir" \
     -DCMAKE_PREFIX_PATH="$qt_dir" -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DBUILD_TESTING=OFF > /dev/null
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DBUILD_TESTING="${TYPARIUM_WINDOWS_TESTS:-OFF}" > /dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"
 (cd "$build_dir" && cpack -G ZIP > /dev/null)
 

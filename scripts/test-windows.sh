@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
+# Builds typarium.exe, its zip and the Qt tests for Windows (scripts/build-windows.sh), runs
+# those tests as Windows programs under Wine, then checks the exe and the zip as a Windows
+# user meets them (tests/windows/check_exe.sh).
+# usage: test-windows.sh [BUILD_DIR]      (default: build-windows in the checkout)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=$(realpath -m "${1:-build-windows}")
+
+built=$(TYPARIUM_WINDOWS_TESTS=ON bash scripts/build-windows.sh "$build_dir" | tee /dev/stderr)
+exe=$(tail -2 <<< "$built" | head -1)
+zip=$(tail -1 <<< "$built")
+
+# The tests' own Wine prefix, made afresh, and a private X display for the windows they show.
+prefix=$(mktemp -d)
+trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2> /dev/null || true; rm -rf "$prefix"' EXIT
+WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    xvfb-run --auto-servernum /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
+TYPARIUM_WINE_PREFIX=$prefix xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+    ctest --test-dir "$build_dir" --output-on-failure
+
+bash tests/windows/check_exe.sh "$build_dir" "$exe" "$zip"
