@@ -31,7 +31,7 @@ grab_tooltip() {
     for _ in $(seq 50); do
         # The tooltip is a second top-level window of the program, apart from the main window
         # and Qt's 1x1 and 3x3 helper windows.
-        if xwininfo -root -children | grep '"typarium": ("typarium" "typarium")' \
+        if xwininfo -root -children | grep '("typarium" "Typarium")' \
             | grep -vq ' 600x400+'; then
             sleep 0.3 # its fade-in
             import -window root -crop 800x420+0+0 "$file"
