@@ -64,4 +64,6 @@ if(TYPARIUM_WINDOWS_QT AND EXISTS ${TYPARIUM_WINDOWS_QT}/typarium-notices)
     install(DIRECTORY ${TYPARIUM_WINDOWS_QT}/typarium-notices/ DESTINATION licenses)
 endif()
 set(CPACK_GENERATOR ZIP)
+# The zip's folder is the program's folder: no /usr in it.
+set(CPACK_PACKAGING_INSTALL_PREFIX /)
 set(CPACK_PACKAGE_FILE_NAME typarium-${PROJECT_VERSION}-windows-x86_64)

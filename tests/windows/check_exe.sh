@@ -45,7 +45,8 @@ def check(ok, what, detail=""):
     failed |= not ok
 
 
-# Only DLLs every 64-bit Windows has: no C++ runtime, no winpthread, no Qt.
+# Only DLLs every 64-bit Windows has: no C++ runtime, no winpthread, no Qt. The
+# api-ms-win-* names are API sets, which Windows (8 and later) maps to its own DLLs.
 system = {"advapi32.dll", "comdlg32.dll", "d2d1.dll", "d3d11.dll", "d3d9.dll", "dwmapi.dll",
           "dwrite.dll", "dxgi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll",
           "netapi32.dll", "ole32.dll", "oleaut32.dll", "setupapi.dll", "shell32.dll",
@@ -54,7 +55,8 @@ system = {"advapi32.dll", "comdlg32.dll", "d2d1.dll", "d3d11.dll", "d3d9.dll", "
           "rpcrt4.dll", "dcomp.dll", "shcore.dll", "crypt32.dll", "bcrypt.dll", "ntdll.dll",
           "api-ms-win-core-synch-l1-2-0.dll", "cfgmgr32.dll", "wininet.dll", "opengl32.dll",
           "secur32.dll", "iphlpapi.dll", "comctl32.dll", "usp10.dll", "msimg32.dll",
-          "winspool.drv", "dnsapi.dll"}
+          "winspool.drv", "dnsapi.dll", "api-ms-win-core-winrt-l1-1-0.dll",
+          "api-ms-win-core-winrt-string-l1-1-0.dll"}
 imports = sorted(entry.dll.decode().lower() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []))
 print(f"imports: {', '.join(imports)}")
 check(all(dll in system for dll in imports), "the exe imports Windows' own DLLs only",
@@ -121,7 +123,8 @@ for part in HarfBuzz PCRE2 zlib libpng Binary-Decimal; do
         grep -qi "^- .*$part" "$work/unzipped/$top/licenses/Qt-third-party-notices.txt"
 done
 
-# The helper programs of the session: a plain Qt program and the GDI family lister.
+# The helper programs of the session: a plain Qt program, the GDI family lister and a
+# UI Automation reader.
 mkdir -p "$work/minimal_qt"
 if cmake -S "$here/minimal_qt" -B "$work/minimal_qt" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
@@ -131,10 +134,12 @@ if cmake -S "$here/minimal_qt" -B "$work/minimal_qt" -G Ninja -DCMAKE_BUILD_TYPE
     x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -I "$source_dir" \
         "$source_dir/platform/gdi_font_families.cpp" "$here/list_families.cpp" -lgdi32 \
         -o "$work/list_families.exe" >> "$work/minimal.log" 2>&1 &&
+    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -municode "$here/uia_probe.cpp" \
+        -lole32 -loleaut32 -luuid -o "$work/uia_probe.exe" >> "$work/minimal.log" 2>&1 &&
     /usr/bin/python3 "$source_dir/tests/fonts/make_fixture_fonts.py" "$work/fonts" \
         >> "$work/minimal.log" 2>&1; then
     session=$(/usr/bin/python3 "$here/exe_session.py" "$exe" "$work/minimal_qt/minimal_qt.exe" \
-        "$work/list_families.exe" "$work/fonts")
+        "$work/list_families.exe" "$work/uia_probe.exe" "$work/fonts")
     echo "$session" | grep -v ' passed, .* failed$'
     passed=$((passed + $(echo "$session" | grep -c '^PASS')))
     failed=$((failed + $(echo "$session" | grep -c '^FAIL')))

@@ -5,11 +5,12 @@
 it as a Windows user would: keys through X (xdotool), the clipboard as another program reads
 it (xclip), the window's pixels from the X server's frame buffer.
 
-usage: exe_session.py TYPARIUM_EXE MINIMAL_QT_EXE LIST_FAMILIES_EXE FIXTURE_FONTS_DIR
+usage: exe_session.py TYPARIUM_EXE MINIMAL_QT_EXE LIST_FAMILIES_EXE UIA_PROBE_EXE FIXTURE_FONTS_DIR
 
 MINIMAL_QT_EXE is a plain Qt Widgets program: what it leaves in the Wine prefix is what any Qt
 program leaves there, told apart from what Typarium leaves. LIST_FAMILIES_EXE prints the
-families GDI reports. The only fonts in the prefix are fixture fonts (and no host font):
+families GDI reports. UIA_PROBE_EXE reads a window through UI Automation, as a Windows screen
+reader does (tests/windows/uia_probe.cpp). The only fonts in the prefix are fixture fonts (and no host font):
 installed/, literal/ and charsets/ of FIXTURE_FONTS_DIR.
 
 Prints one PASS or FAIL line per check and "N passed, M failed" last; exits 1 on a failure.
@@ -66,8 +67,10 @@ class Session:
     def start_x(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
+            # No key repeats while a key is held: Wine reads the X server's repeats as a
+            # release and a new press each, which Windows never sends.
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-fbdir", str(self.work)],
+             "-nolisten", "tcp", "-fbdir", str(self.work), "-ardelay", "60000"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         display = b""
@@ -315,7 +318,8 @@ def changed_rows(before, after):
 
 
 def main():
-    typarium, minimal_qt, list_families, fonts = (pathlib.Path(a).resolve() for a in sys.argv[1:5])
+    typarium, minimal_qt, list_families, uia_probe, fonts = (
+        pathlib.Path(a).resolve() for a in sys.argv[1:6])
     svg = pathlib.Path(__file__).resolve().parents[2] / "data" / "icons" / \
         "org.typarium.Typarium.svg"
     work = pathlib.Path(tempfile.mkdtemp(prefix="typarium-wine-"))
@@ -329,9 +333,11 @@ def main():
         fixture_families = {"Typarium Sans", "Typarium Alpha", "Typarium Alpha Wide",
                             "Typarium Beta", "Typarium Gamma", "Typarium Ünïcødé",
                             "Typarium Symbols", "Typarium [Bracket]", "Sans Serif",
+                            "Serif", "Monospace",
                             "Typarium, Comma", 'Typarium "Quoted"', "Typarium Two Charsets"}
         check(set(reference) == fixture_families and len(reference) == len(fixture_families),
-              "the prefix has the fixture families alone, each once",
+              "the prefix has the fixture families alone, each once (Monospace from two "
+              "foundries too)",
               f"GDI reports {reference}")
 
         baseline_files = run_minimal_qt(session, minimal_qt)
@@ -364,6 +370,17 @@ def main():
                                          drawn_icon(svg, width, work))
             check(difference <= 48, f"the window's {width}x{height} icon is the program's drawing",
                   f"differs by up to {difference} of 255")
+
+        # What a screen reader gets through UI Automation from another process: Wine 8 reads
+        # the window's own element from Qt's provider, but the first step to a child never
+        # returns and leaves the program stuck (docs/testing.md), so only the window is read
+        # here; the controls themselves are read through AT-SPI on Linux.
+        probe = subprocess.run([WINE, str(uia_probe), "--window-only", "Typarium", "10"], env=session.env,
+                               capture_output=True, timeout=120)
+        read = probe.stdout.decode("utf-8", errors="replace").splitlines()
+        check("Window\tTyparium" in read and '# the window\'s FrameworkId: "Qt"' in read,
+              "UI Automation reads the window from Qt's provider: a Window named Typarium",
+              "; ".join(read))
 
         # The light look paints the window in the system's button-face colour: next to the
         # left edge, where no control reaches.
