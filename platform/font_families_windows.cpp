@@ -4,6 +4,8 @@
 #include "platform/font_families.h"
 #include "platform/gdi_font_families.h"
 
+#include <windows.h>
+
 namespace {
 
 QStringList system_families() {
@@ -20,7 +22,20 @@ FamilyLister system_font_families() {
 }
 
 QString closest_installed_family(const QString& family) {
-    return family; // GDI substitutes missing families itself
+    // The face GDI picks for the name: the family itself when installed, else GDI's own
+    // substitute (its font mapper, and the FontSubstitutes of the registry).
+    LOGFONTW request{};
+    request.lfCharSet = DEFAULT_CHARSET;
+    family.left(LF_FACESIZE - 1).toWCharArray(request.lfFaceName);
+    HDC context = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontIndirectW(&request);
+    HGDIOBJ previous = SelectObject(context, font);
+    wchar_t face[LF_FACESIZE] = {};
+    const int copied = GetTextFaceW(context, LF_FACESIZE, face);
+    SelectObject(context, previous);
+    DeleteObject(font);
+    DeleteDC(context);
+    return copied > 0 ? QString::fromWCharArray(face) : QString();
 }
 
 QList<FontFile> font_files_of_family(const QString&) {

@@ -13,11 +13,19 @@ built=$(TYPARIUM_WINDOWS_TESTS=ON bash scripts/build-windows.sh "$build_dir" | t
 exe=$(tail -2 <<< "$built" | head -1)
 zip=$(tail -1 <<< "$built")
 
-# The tests' own Wine prefix, made afresh, and a private X display for the windows they show.
-prefix=$(mktemp -d)
-trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2> /dev/null || true; rm -rf "$prefix"' EXIT
-WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    xvfb-run --auto-servernum /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
+# The tests' own Wine prefix, made afresh, whose only fonts are Wine's own and the fixture
+# fonts the Linux tests see through fontconfig: Wine would list the host's fonts as well,
+# through fontconfig, which here is shown none.
+work=$(mktemp -d)
+prefix=$work/prefix
+trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2> /dev/null || true; rm -rf "$work"' EXIT
+printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' > "$work/no-host-fonts.conf"
+export FONTCONFIG_FILE=$work/no-host-fonts.conf WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WINEPREFIX=$prefix xvfb-run --auto-servernum /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
+WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
+cp "$build_dir"/tests/fixture_fonts/installed/*.ttf "$prefix/drive_c/windows/Fonts/"
+
+# The tests on a private X display, for the windows they show.
 TYPARIUM_WINE_PREFIX=$prefix xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
     ctest --test-dir "$build_dir" --output-on-failure
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: the Typarium authors
-# Builds Typarium with its tests and runs every test, then the format and lint checks.
+# Builds Typarium with its tests and runs every test, then the format and lint checks, the
+# suite again under the sanitizers, and last the Windows build and its checks under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -18,3 +19,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DTYPAR
 cmake --build build-sanitize -j"$(nproc)"
 ctest --test-dir build-sanitize --output-on-failure
 
+
+# The Windows program: cross-built, its Qt tests run under Wine, the exe checked under Wine.
+bash scripts/test-windows.sh

@@ -59,14 +59,16 @@ void TestMainWindow::starts_with_its_initial_texts() {
     QCOMPARE(w.font_size_select->caption(), "25");
     QCOMPARE(w.text_entry->text(), "");
     QCOMPARE(w.text_label->text(), "Sample Text");
+#ifndef Q_OS_WIN
     // No fixture font is "Arial": the sample is drawn in the family the system itself puts
-    // in its place.
+    // in its place (on Windows, GDI's substitution, which has no command to ask).
     QProcess fc_match;
     fc_match.start("fc-match", {"--format", "%{family[0]}", "Arial"});
     QVERIFY(fc_match.waitForFinished());
     const QString system_choice = QString::fromUtf8(fc_match.readAllStandardOutput());
     QVERIFY(!system_choice.isEmpty());
     QCOMPARE(QFontInfo(w.text_label->font()).family(), system_choice);
+#endif
     QCOMPARE(w.text_label->font().pointSize(), 25);
     w.text_label->ensurePolished();
     QCOMPARE(w.text_label->palette().color(QPalette::WindowText), QColor(Qt::black));

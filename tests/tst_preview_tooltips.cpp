@@ -101,8 +101,13 @@ void TestPreviewTooltips::names_the_family_drawn_for_one_not_installed() {
     MainWindow& w = test.window;
     QVERIFY(test.show());
     // The start caption "Arial" is no fixture family; the system draws another in its place.
+    // Among the fixture families where the tests show fontconfig nothing else; under Wine,
+    // Wine's own fonts are installed as well.
     const QString substitute = closest_installed_family("Arial");
-    QVERIFY(installed.contains(substitute));
+    const QStringList listed = system_font_families()();
+    QVERIFY2(listed.contains(substitute),
+             qPrintable(substitute + QStringLiteral(" is not among ") + listed.join(", ")));
+    QVERIFY(substitute != "Arial");
     QCOMPARE(QFontInfo(w.text_label->font()).family(), substitute);
     const QString expected =
         QStringLiteral("Arial is not installed here; the sample is drawn in %1.").arg(substitute);

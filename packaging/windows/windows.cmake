@@ -30,15 +30,16 @@ if(TYPARIUM_RSVG_CONVERT AND TYPARIUM_ICOTOOL)
         DEPENDS ${typarium_icon_pngs} ${typarium_icon_256} VERBATIM)
     add_custom_target(typarium_windows_icon DEPENDS ${typarium_ico})
 
-    # The icon again as a Qt resource of the program, for the window icon: qtbase alone
-    # draws no SVG.
-    qt_add_resources(typarium typarium_windows_icon_qrc
+    # The icon again as a Qt resource of the program's set-up, for the window icon: qtbase
+    # alone draws no SVG.
+    qt_add_resources(typarium_process typarium_windows_icon_qrc
         PREFIX /icons
         BASE ${CMAKE_CURRENT_BINARY_DIR}/windows
         FILES ${typarium_ico})
 
     # Qt's Windows platform gives its windows' class the icon named IDI_ICON1.
     set(TYPARIUM_RC_ICON_LINE "IDI_ICON1 ICON \"${typarium_ico}\"")
+    add_dependencies(typarium_process typarium_windows_icon)
     add_dependencies(typarium typarium_windows_icon)
 else()
     message(WARNING "rsvg-convert or icotool missing: typarium.exe gets no icon")

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: the Typarium authors
-# Runs a Windows test program under Wine, for CTest in a cross-build: in the Wine prefix
+# Runs a Windows Qt Test program under Wine, for CTest in a cross-build: in the Wine prefix
 # TYPARIUM_WINE_PREFIX (made on first use), on the X display of the command that runs CTest.
-# Wine passes the program's exit status on.
+# Under Wine, Qt Test's console output does not reach a pipe, so the log goes to a file and is
+# printed from there. Wine passes the program's exit status on.
 # usage: wine_run.sh PROGRAM.exe [ARGUMENT...]
-set -euo pipefail
+set -uo pipefail
 export WINEPREFIX=${TYPARIUM_WINE_PREFIX:?set TYPARIUM_WINE_PREFIX to a Wine prefix of the tests}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-exec /usr/lib/wine/wine64 "$@"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+/usr/lib/wine/wine64 "$@" -o "Z:$log,txt"
+status=$?
+cat "$log"
+exit $status
