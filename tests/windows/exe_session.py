@@ -3,7 +3,9 @@
 # SPDX-FileCopyrightText: the Typarium authors
 """Runs the real typarium.exe under Wine, in a private Wine prefix on a private Xvfb, and uses
 it as a Windows user would: keys through X (xdotool), the clipboard as another program reads
-it (xclip), the window's pixels from the X server's frame buffer.
+it (xclip), the window's pixels from the X server's frame buffer. Controls are reached by the
+keyboard's Tab order from the family drop-down: under Wine, UI Automation reads the window but
+no control in it (docs/testing.md), so there is no role and name to find them by.
 
 usage: exe_session.py TYPARIUM_EXE MINIMAL_QT_EXE LIST_FAMILIES_EXE UIA_PROBE_EXE FIXTURE_FONTS_DIR
 
