@@ -9,16 +9,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=$(realpath -m "${1:-build-windows}")
 
-built=$(TYPARIUM_WINDOWS_TESTS=ON bash scripts/build-windows.sh "$build_dir" | tee /dev/stderr)
-exe=$(tail -2 <<< "$built" | head -1)
-zip=$(tail -1 <<< "$built")
+work=$(mktemp -d)
+prefix=$work/prefix
+trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2> /dev/null || true; rm -rf "$work"' EXIT
+
+# The build's output is shown as it comes; its last two lines name the exe and the zip.
+TYPARIUM_WINDOWS_TESTS=ON bash scripts/build-windows.sh "$build_dir" | tee "$work/build.log"
+exe=$(tail -2 "$work/build.log" | head -1)
+zip=$(tail -1 "$work/build.log")
 
 # The tests' own Wine prefix, made afresh, whose only fonts are Wine's own and the fixture
 # fonts the Linux tests see through fontconfig: Wine would list the host's fonts as well,
 # through fontconfig, which here is shown none.
-work=$(mktemp -d)
-prefix=$work/prefix
-trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2> /dev/null || true; rm -rf "$work"' EXIT
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' > "$work/no-host-fonts.conf"
 export FONTCONFIG_FILE=$work/no-host-fonts.conf WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$prefix xvfb-run --auto-servernum /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
