@@ -29,10 +29,9 @@ grab_tooltip() {
     local file=$1 x=$2 y=$3
     xdotool mousemove $((x - 10)) "$y" sleep 0.1 mousemove "$x" "$y"
     for _ in $(seq 50); do
-        # The tooltip is a second top-level window of the program, apart from the main window
-        # and Qt's 1x1 and 3x3 helper windows.
-        if xwininfo -root -children | grep '("typarium" "Typarium")' \
-            | grep -vq ' 600x400+'; then
+        # The tooltip is a second shown window of the program's class, beside the main window
+        # (the drop-down's closed menu is one too, but hidden).
+        if xdotool search --onlyvisible --class '^Typarium$' | grep -vqx "$window"; then
             sleep 0.3 # its fade-in
             import -window root -crop 800x420+0+0 "$file"
             xdotool mousemove 590 300
