@@ -16,14 +16,10 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
 from atspi_bridge import Bridge, pyatspi  # noqa: E402
-from report import Report  # noqa: E402
 
-TIMEOUT = 20
-typarium, close_window = sys.argv[1], sys.argv[2]
-report = Report()
-check = report.check
-bridge = Bridge(report, TIMEOUT)
-give_up, wait_for, xdotool = bridge.give_up, bridge.wait_for, bridge.xdotool
+bridge = Bridge(timeout=20)
+check, give_up = bridge.report.check, bridge.give_up
+wait_for, xdotool = bridge.wait_for, bridge.xdotool
 
 
 def offer_once(selection, text):
@@ -38,7 +34,7 @@ def offer_once(selection, text):
     # Asking for the list of targets is no request for the text: xclip serves it freely.
     def owned():
         targets = subprocess.run(["xclip", "-o", "-selection", selection, "-t", "TARGETS"],
-                                 capture_output=True, timeout=TIMEOUT)
+                                 capture_output=True, timeout=bridge.timeout)
         return targets.returncode == 0 and b"UTF8_STRING" in targets.stdout
     if not wait_for(owned):
         give_up(f"xclip did not take the {selection} selection")
@@ -47,7 +43,7 @@ def offer_once(selection, text):
 
 def served(owner):
     try:
-        return owner.wait(timeout=TIMEOUT) == 0
+        return owner.wait(timeout=bridge.timeout) == 0
     except subprocess.TimeoutExpired:
         owner.kill()
         return False
@@ -68,7 +64,7 @@ def record(event):
 for kind in ("object:text-changed:insert", "object:text-caret-moved"):
     pyatspi.Registry.registerEventListener(record, kind)
 
-bridge.start(typarium)
+bridge.start()
 window_id, window = bridge.window("Typarium")
 
 
@@ -166,5 +162,4 @@ check(wait_for(lambda: ("object:text-changed:insert", len(long_text), "Z") in ev
 check(text.getText(len(long_text) - 3, -1) == long_text[-3:] + "Z",
       "the typed Z reads at the end", text.getText(len(long_text) - 3, -1))
 
-bridge.close(close_window, window_id)
-sys.exit(report.summary())
+bridge.close(window_id)

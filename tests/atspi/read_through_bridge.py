@@ -17,14 +17,10 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
 from atspi_bridge import Bridge, pyatspi  # noqa: E402
-from report import Report  # noqa: E402
 
-TIMEOUT = 15
-typarium, close_window = sys.argv[1], sys.argv[2]
-report = Report()
-check = report.check
-bridge = Bridge(report, TIMEOUT)
-give_up, wait_for, xdotool = bridge.give_up, bridge.wait_for, bridge.xdotool
+bridge = Bridge(timeout=15)
+check, give_up = bridge.report.check, bridge.give_up
+wait_for, xdotool = bridge.wait_for, bridge.xdotool
 
 
 def fixture_families():
@@ -113,7 +109,7 @@ def check_change(box, what, expected, since):
 
 
 start = time.monotonic()
-bridge.start(typarium)
+bridge.start()
 window_id, window = bridge.window("Typarium")
 
 all_controls = controls(window)
@@ -291,8 +287,6 @@ for expected in ("Copy Font Name", "Copy RGB line", "Copy hex line", "Dark Mode"
     check(wait_for(lambda: focused(all_controls) == [expected]),
           f"Tab moves on to {expected!r}", focused(all_controls))
 
+print(f"the bridge session took {time.monotonic() - start:.1f} s before closing")
 # The window manager's close request.
-bridge.close(close_window, window_id)
-
-print(f"the bridge session took {time.monotonic() - start:.1f} s")
-sys.exit(report.summary())
+bridge.close(window_id)

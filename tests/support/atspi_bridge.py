@@ -12,15 +12,18 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
+from report import Report  # noqa: E402
 from session_checks import wait_until, x_window  # noqa: E402
 
 
 class Bridge:
-    """One run of the program, read through the bridge; checks go to `report`, and a step
-    that fails after which nothing can go on ends the test with the count so far."""
+    """One run of the program named on the command line (TYPARIUM CLOSE_WINDOW), read through
+    the bridge; checks go to `report`, and a step that fails after which nothing can go on
+    ends the test with the count so far."""
 
-    def __init__(self, report, timeout):
-        self.report = report
+    def __init__(self, timeout):
+        self.typarium, self.close_window = sys.argv[1], sys.argv[2]
+        self.report = Report()
         self.timeout = timeout
         self.context = GLib.MainContext.default()
         self.program = None
@@ -49,10 +52,10 @@ class Bridge:
         except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
             self.give_up(f"xdotool {' '.join(args)}: {error}")
 
-    def start(self, typarium):
+    def start(self):
         """Starts the program and waits until it is on the accessibility bus; every read goes
         to the program then, not to a copy kept in this process."""
-        self.program = subprocess.Popen([typarium])
+        self.program = subprocess.Popen([self.typarium])
 
         def find_application():
             for application in pyatspi.Registry.getDesktop(0):
@@ -76,10 +79,10 @@ class Bridge:
             self.give_up(f"the window {title!r} is not on the accessibility bus")
         return window_id, window
 
-    def close(self, close_window, window_id):
+    def close(self, window_id):
         """Closes the window as the window manager does; the program must end cleanly (no leak
-        under a sanitizer)."""
-        subprocess.run([close_window, window_id], timeout=self.timeout)
+        under a sanitizer). Ends the test with the count."""
+        subprocess.run([self.close_window, window_id], timeout=self.timeout)
         try:
             status = self.program.wait(timeout=self.timeout)
         except subprocess.TimeoutExpired:
@@ -87,3 +90,4 @@ class Bridge:
             status = "still running"
         self.report.check(status == 0, "the program ends with status 0 when its window is closed",
                           status)
+        sys.exit(self.report.summary())
