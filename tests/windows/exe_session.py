@@ -370,7 +370,7 @@ def main():
         # the window's own element from Qt's provider, but the first step to a child never
         # returns and leaves the program stuck (docs/testing.md), so only the window is read
         # here; the controls themselves are read through AT-SPI on Linux.
-        probe = subprocess.run([WINE, str(uia_probe), "--window-only", "Typarium", "10"], env=session.env,
+        probe = subprocess.run([WINE, str(uia_probe), "Typarium", "10"], env=session.env,
                                capture_output=True, timeout=120)
         read = probe.stdout.decode("utf-8", errors="replace").splitlines()
         check("Window\tTyparium" in read and '# the window\'s FrameworkId: "Qt"' in read,
