@@ -48,21 +48,23 @@ void TestNameTables::reads_the_family_names_of_a_table_data() {
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("names 1, 16 and 21 of every platform, each once")
         << fixture("platforms.name")
-        << QStringList{"Typarium Unicode",    "Typarium Mac",
-                       "Typarium Mac Typographic", "Typarium Windows",
-                       "Typarium Windows Typographic", "Typarium Windows WWS"};
+        << QStringList{"Typarium Unicode",
+                       "Typarium Mac",
+                       "Typarium Mac Typographic",
+                       "Typarium Windows",
+                       "Typarium Windows Typographic",
+                       "Typarium Windows WWS"};
     QTest::newRow("Mac Roman beyond ASCII is left out, not misread")
         << fixture("mac_beyond_ascii.name") << QStringList{"Typarium Café"};
     QTest::newRow("UTF-16 with surrogate pairs")
         << fixture("surrogates.name") << QStringList{"Typarium \U0001D4AE\U0001F600"};
-    QTest::newRow("strings at odd offsets") << fixture("odd_offsets.name")
-                                            << QStringList{"Typarium Odd"};
+    QTest::newRow("strings at odd offsets")
+        << fixture("odd_offsets.name") << QStringList{"Typarium Odd"};
     QTest::newRow("format 1, names under language tags")
         << fixture("language_tags.name") << QStringList{"Typarium Tagged", "Typarium Etikett"};
     QTest::newRow("a record past the table's end is skipped, the next one read")
         << fixture("past_the_end.name") << QStringList{"Typarium Found"};
-    QTest::newRow("cut off inside its records") << fixture("cut_in_records.name")
-                                                << QStringList{};
+    QTest::newRow("cut off inside its records") << fixture("cut_in_records.name") << QStringList{};
     QTest::newRow("shorter than a header") << QByteArray(5, '\0') << QStringList{};
 }
 
@@ -80,23 +82,28 @@ void TestNameTables::renames_the_face_asked_for_data() {
     QTest::addColumn<QString>("style");
     QTest::addColumn<int>("advance"); // of "a", in thousandths of the em: tells the faces apart
     QTest::newRow("a single font with a typographic family")
-        << fixture("single.ttf") << 0 << "Renamed Single" << "Regular" << 500;
-    QTest::newRow("a collection's first face")
-        << fixture("collection.ttc") << 0 << "Renamed First" << "Regular" << 500;
+        << fixture("single.ttf") << 0 << "Renamed Single"
+        << "Regular" << 500;
+    QTest::newRow("a collection's first face") << fixture("collection.ttc") << 0 << "Renamed First"
+                                               << "Regular" << 500;
     QTest::newRow("a collection's second face")
-        << fixture("collection.ttc") << 1 << "Renamed Second" << "Bold" << 700;
+        << fixture("collection.ttc") << 1 << "Renamed Second"
+        << "Bold" << 700;
     QTest::newRow("a variable font's named instance")
-        << fixture("variable.ttf") << fontconfig_index(0, 3) << "Renamed Black" << "Regular"
-        << 600;
+        << fixture("variable.ttf") << fontconfig_index(0, 3) << "Renamed Black"
+        << "Regular" << 600;
     QTest::newRow("a named instance of a collection's second face")
-        << fixture("variable.ttc") << fontconfig_index(1, 1) << "Renamed Thin" << "Regular"
-        << 600;
+        << fixture("variable.ttc") << fontconfig_index(1, 1) << "Renamed Thin"
+        << "Regular" << 600;
     QTest::newRow("a naming table at an odd offset, its strings at odd offsets")
-        << fixture("odd_offsets.ttf") << 0 << "Renamed Odd" << "Regular" << 550;
+        << fixture("odd_offsets.ttf") << 0 << "Renamed Odd"
+        << "Regular" << 550;
     QTest::newRow("a naming table with language tags")
-        << fixture("language_tags.ttf") << 0 << "Renamed Tagged" << "Regular" << 650;
+        << fixture("language_tags.ttf") << 0 << "Renamed Tagged"
+        << "Regular" << 650;
     QTest::newRow("a family beyond the Basic Multilingual Plane")
-        << fixture("single.ttf") << 0 << "Typarium \U0001D4AE\U0001F600" << "Regular" << 500;
+        << fixture("single.ttf") << 0 << "Typarium \U0001D4AE\U0001F600"
+        << "Regular" << 500;
 }
 
 void TestNameTables::renames_the_face_asked_for() {
@@ -130,8 +137,7 @@ void TestNameTables::refuses_what_it_cannot_rename_data() {
     QTest::newRow("nothing") << QByteArray() << 0;
     QTest::newRow("a font cut off inside its tables") << fixture("single.ttf").left(300) << 0;
     QTest::newRow("a font without a naming table") << fixture("no_names.ttf") << 0;
-    QTest::newRow("a naming table with a record past its end")
-        << fixture("broken_names.ttf") << 0;
+    QTest::newRow("a naming table with a record past its end") << fixture("broken_names.ttf") << 0;
     QTest::newRow("a collection's face past its last") << collection << 2;
     QTest::newRow("a named instance of a face past the last")
         << collection << fontconfig_index(2, 1);

@@ -169,16 +169,14 @@ bool readWindow(HWND window) {
     if (FAILED(hr) || node == nullptr)
         return false;
     std::string framework;
-    if (client.property(node, frameworkIdPropertyId, "UiaGetPropertyValue(FrameworkId)",
-                        framework))
+    if (client.property(node, frameworkIdPropertyId, "UiaGetPropertyValue(FrameworkId)", framework))
         std::printf("# the window's FrameworkId: \"%s\"\n", framework.c_str());
     int type = 0;
     std::string typeText;
     std::string name;
-    const bool read =
-        client.property(node, controlTypePropertyId, "UiaGetPropertyValue(ControlType)",
-                        typeText, &type) &&
-        client.property(node, namePropertyId, "UiaGetPropertyValue(Name)", name);
+    const bool read = client.property(node, controlTypePropertyId,
+                                      "UiaGetPropertyValue(ControlType)", typeText, &type) &&
+                      client.property(node, namePropertyId, "UiaGetPropertyValue(Name)", name);
     if (read) {
         const char* known = controlTypeName(type);
         std::printf("%s\t%s\n", known != nullptr ? known : typeText.c_str(), name.c_str());
