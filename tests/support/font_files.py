@@ -5,6 +5,7 @@ fontconfig the tests' fonts and nothing of the machine's, and the point flags of
 glyph, for tests that damage a glyph where it is stored."""
 import pathlib
 import struct
+import sys
 
 
 def fonts_conf(folders, cache=None, no_rescan=False, edits=()):
@@ -46,3 +47,8 @@ def simple_glyph_flags(data, start):
             at += 1
         flags += [flag] * (repeat + 1)
     return flags, flags_at, at
+
+
+if __name__ == "__main__":
+    # usage: font_files.py [FOLDER...]: prints a fonts.conf that lists the folders alone.
+    print(fonts_conf(sys.argv[1:]), end="")
