@@ -80,8 +80,7 @@ std::optional<QString> register_under_literal_name(const QString& family,
         QFile source(file.path);
         if (!source.open(QIODevice::ReadOnly))
             continue;
-        // fontconfig's index carries a variable font's named instance in its upper bits.
-        const QByteArray renamed = renamed_font(source.readAll(), file.face_index & 0xFFFF, name);
+        const QByteArray renamed = renamed_font(source.readAll(), file.face_index, name);
         if (!renamed.isEmpty()) {
             QFontDatabase::addApplicationFontFromData(renamed);
             ++registered.count;

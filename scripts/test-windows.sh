@@ -21,7 +21,7 @@ zip=$(tail -1 "$work/build.log")
 # The tests' own Wine prefix, made afresh, whose only fonts are Wine's own and the fixture
 # fonts the Linux tests see through fontconfig: Wine would list the host's fonts as well,
 # through fontconfig, which here is shown none.
-printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' > "$work/no-host-fonts.conf"
+/usr/bin/python3 tests/support/font_files.py > "$work/no-host-fonts.conf"
 export FONTCONFIG_FILE=$work/no-host-fonts.conf WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$prefix xvfb-run --auto-servernum /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
 WINEPREFIX=$prefix /usr/lib/wine/wineserver -w

@@ -6,7 +6,7 @@
 
 #include "controls/sample_label.h"
 #include "platform/face_check.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include <QApplication>
 #include <QClipboard>

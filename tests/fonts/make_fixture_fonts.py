@@ -24,7 +24,10 @@ import sys
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
-from box_fonts import fonts_conf, glyph_name, write_font
+from box_fonts import glyph_name, write_font
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from font_files import fonts_conf, simple_glyph_flags  # noqa: E402
 
 PRINTABLE_ASCII = [chr(c) for c in range(0x20, 0x7F)]
 LATIN_EXTRA = list("ÜüÏïØøÉéÅå")
@@ -53,21 +56,7 @@ def damage_glyph(path, char):
     start = font.reader.tables["glyf"].offset + font["loca"][glyph_index]
     data = bytearray(pathlib.Path(path).read_bytes())
     font.close()
-    contours = struct.unpack_from(">h", data, start)[0]
-    assert contours > 0, "a simple glyph"
-    at = start + 10
-    points = struct.unpack_from(">H", data, at + 2 * (contours - 1))[0] + 1
-    at += 2 * contours
-    at += 2 + struct.unpack_from(">H", data, at)[0]  # the instructions
-    flags = []
-    while len(flags) < points:
-        flag = data[at]
-        at += 1
-        repeat = 0
-        if flag & 0x08:
-            repeat = data[at]
-            at += 1
-        flags += [flag] * (repeat + 1)
+    flags, _, at = simple_glyph_flags(data, start)
     damaged = 0
     for flag in flags:
         if flag & 0x02:  # a one-byte delta

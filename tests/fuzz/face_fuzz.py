@@ -34,7 +34,9 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path[:0] = [str(pathlib.Path(__file__).resolve().parent),
+                str(pathlib.Path(__file__).resolve().parent.parent / "support")]
+import font_files  # noqa: E402
 import make_damaged_corpus  # noqa: E402
 
 SCALES = ["1", "1.25", "1.5", "2", "3"]
@@ -46,21 +48,12 @@ CORPUS_SIZE = 300
 
 
 def fonts_conf(fixture, corpus, cache, hint, antialias, rgba):
-    return f"""<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>{(fixture / "installed").resolve()}</dir>
-  <dir>{corpus.resolve()}</dir>
-  <cachedir>{cache.resolve()}</cachedir>
-  <config><rescan><int>0</int></rescan></config>
-  <match target="font">
-    <edit name="hinting" mode="assign"><bool>{"false" if hint == "none" else "true"}</bool></edit>
-    <edit name="hintstyle" mode="assign"><const>hint{hint}</const></edit>
-    <edit name="antialias" mode="assign"><bool>{antialias}</bool></edit>
-    <edit name="rgba" mode="assign"><const>{rgba}</const></edit>
-  </match>
-</fontconfig>
-"""
+    return font_files.fonts_conf(
+        [fixture / "installed", corpus], cache, no_rescan=True,
+        edits=[("hinting", f"<bool>{'false' if hint == 'none' else 'true'}</bool>"),
+               ("hintstyle", f"<const>hint{hint}</const>"),
+               ("antialias", f"<bool>{antialias}</bool>"),
+               ("rgba", f"<const>{rgba}</const>")])
 
 
 def run_child(child, mode, plan_path, environment):

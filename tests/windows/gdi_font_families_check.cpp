@@ -8,13 +8,13 @@
 // usage: gdi_font_families_check FONT_FILE FAMILY TWO_CHARSET_FONT_FILE TWO_CHARSET_FAMILY
 
 #include "platform/gdi_font_families.h"
-#include "tests/windows/check.h"
+#include "tests/support/report.h"
 
 #include <algorithm>
 #include <windows.h>
 
-using windows_check::check;
-using windows_check::summary;
+using check_report::check;
+using check_report::summary;
 
 namespace {
 

@@ -6,12 +6,12 @@
 // and works again afterwards.
 
 #include "colour_codes/registry_in_memory.h"
-#include "tests/windows/check.h"
+#include "tests/support/report.h"
 
 #include <windows.h>
 
-using windows_check::check;
-using windows_check::summary;
+using check_report::check;
+using check_report::summary;
 
 namespace {
 
