@@ -4,7 +4,7 @@
 #include "app/application_setup.h"
 
 #include "app/application_identity.h"
-#include "colour_codes/settings_off_disk.h"
+#include "app/settings_off_disk.h"
 #include "fonts/drawable_family.h"
 
 void prepare_application() {

@@ -31,7 +31,8 @@ qt_version=${qt_package_version%%+*}
 qt_version=${qt_version%%-*}
 
 # Only what Typarium and its tests use: Core, Gui, Widgets, Test, the Windows platform
-# plugin (with the offscreen one for tests) and the Windows styles.
+# plugin and the Windows styles. Without FreeType Qt builds no offscreen platform plugin: the
+# tests run in the Windows platform, on a private X display under Wine.
 # -no-feature-tabletevent: Debian's source lacks wintab.h, which the tablet support includes.
 # DirectWrite and Direct2D stay on: the Windows platform plugin's font database needs them.
 qt_options=(

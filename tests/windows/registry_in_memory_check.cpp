@@ -5,7 +5,7 @@
 // HKEY_CURRENT_USER\Software) fails while UserRegistryInMemory lives, leaves nothing behind,
 // and works again afterwards.
 
-#include "colour_codes/registry_in_memory.h"
+#include "platform/registry_in_memory.h"
 #include "tests/support/report.h"
 
 #include <windows.h>
