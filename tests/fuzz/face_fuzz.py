@@ -42,10 +42,25 @@ HINT_STYLES = ["none", "slight", "full"]
 ANTIALIAS = ["true", "false"]
 RGBA = ["none", "rgb"]
 SIZES = list(range(8, 60))
+# Where the interface font and the default sans-serif are damaged fonts themselves: 100 %,
+# 150 % and 200 %, in the settings most desktops have.
+INTERFACE_SCALES = ["1", "1.5", "2"]
+INTERFACE_FONTS = 2
 CORPUS_SIZE = 300
 
 
-def fonts_conf(fixture, corpus, cache, hint, antialias, rgba):
+def interface_aliases(families):
+    """Makes `families` (damaged ones) the default sans-serif and the interface font, which
+    Qt's generic "Sans Serif" resolves to, ahead of every sound font."""
+    preferred = "".join(f"<family>{family}</family>" for family in families)
+    return "".join(f"""
+  <match target="pattern">
+    <test name="family" qual="any"><string>{name}</string></test>
+    <edit name="family" mode="prepend" binding="strong">{preferred}</edit>
+  </match>""" for name in ("sans-serif", "Sans Serif"))
+
+
+def fonts_conf(fixture, corpus, cache, hint, antialias, rgba, interface=()):
     return f"""<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -58,7 +73,7 @@ def fonts_conf(fixture, corpus, cache, hint, antialias, rgba):
     <edit name="hintstyle" mode="assign"><const>hint{hint}</const></edit>
     <edit name="antialias" mode="assign"><bool>{antialias}</bool></edit>
     <edit name="rgba" mode="assign"><const>{rgba}</const></edit>
-  </match>
+  </match>{interface_aliases(interface)}
 </fontconfig>
 """
 
@@ -118,21 +133,29 @@ def main():
         index, name, family, kind, what = line.split("\t")
         corpus.append({"family": family, "kind": kind, "what": what, "name": name})
 
+    rng = random.Random(seed)
+    # Damaged at a letter every text of the program has: the interface fonts crash Qt alone
+    # wherever they are drawn at a size where that letter fails.
+    extreme_fonts = [font["family"] for font in corpus if font["kind"] == "extreme"]
+    interface = rng.sample(extreme_fonts, INTERFACE_FONTS)
     settings = []
     for scale in SCALES:
         for hint in HINT_STYLES:
             for antialias in ANTIALIAS:
                 for rgba in RGBA:
-                    settings.append((scale, hint, antialias, rgba))
+                    settings.append((scale, hint, antialias, rgba, ()))
+    for scale in INTERFACE_SCALES:
+        settings.append((scale, "full", "true", "none", tuple(interface)))
 
-    rng = random.Random(seed)
     plans = []
-    for number, (scale, hint, antialias, rgba) in enumerate(settings):
+    for number, (scale, hint, antialias, rgba, damaged_interface) in enumerate(settings):
         name = f"scale{scale}-hint{hint}-aa{antialias}-rgba{rgba}"
+        if damaged_interface:
+            name += "-damaged-interface"
         conf = work / "conf" / f"{name}.conf"
         conf.parent.mkdir(exist_ok=True)
         conf.write_text(fonts_conf(fixture, work / "corpus" / "fonts", work / "cache",
-                                   hint, antialias, rgba))
+                                   hint, antialias, rgba, damaged_interface))
         weights = [2 if font["kind"] == "extreme" else 1 for font in corpus]
         chosen = set()
         while len(chosen) < samples:
@@ -141,6 +164,11 @@ def main():
         for index in rng.sample(range(len(corpus)), rows):
             chosen.add((index, 0))
         combinations = []
+        if damaged_interface:
+            # The interface fonts themselves chosen, at every size a sample may have.
+            for family in damaged_interface:
+                index = next(i for i, font in enumerate(corpus) if font["family"] == family)
+                chosen.update((index, size) for size in rng.sample(SIZES, 10))
         for index, size in sorted(chosen):
             family = corpus[index]["family"]
             if size:
@@ -206,7 +234,7 @@ def main():
                                     f"{truth}")
                     continue
                 fields = dict(field.split("=", 1) for field in verdict.split())
-                refused = fields.get(what) == "interface"
+                refused = fields.get(what) == "fallback"
                 if refused:
                     figures["refused"] += 1
                     if not crashed:
@@ -214,7 +242,7 @@ def main():
                 if crashed and not refused:
                     failures.append(f"{where}: Qt alone crashed ({truth}), the check let the "
                                     f"face be drawn ({verdict})")
-                if what == "sample" and fields.get("sample") not in ("own", "interface"):
+                if what == "sample" and fields.get("sample") not in ("own", "fallback"):
                     failures.append(f"{where}: the sample was drawn in {fields.get('sample')}")
                 if what == "sample" and (fields.get("caption") != "ok" or
                                          fields.get("copy") != "ok"):
