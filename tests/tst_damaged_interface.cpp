@@ -56,6 +56,7 @@ private slots:
     void the_sample_is_drawn_only_in_faces_that_pass();
     void the_entry_is_drawn_only_in_faces_that_pass_data();
     void the_entry_is_drawn_only_in_faces_that_pass();
+    void a_name_with_a_letter_only_the_damaged_face_has();
 };
 
 void TestDamagedInterface::initTestCase() {
@@ -152,6 +153,34 @@ void TestDamagedInterface::the_entry_is_drawn_only_in_faces_that_pass() {
     QCOMPARE(font.styleStrategy() & QFont::NoFontMerging, merging ? 0 : QFont::NoFontMerging);
     w.text_entry->repaint();
     QVERIFY(!w.text_entry->grab().isNull());
+}
+
+void TestDamagedInterface::a_name_with_a_letter_only_the_damaged_face_has() {
+    // Listed but not installed: its name reaches the menu's row and the sample's tooltip.
+    const QString family = "Typarium Fake " + only_damaged;
+    TestWindow test({"Typarium Alpha", family});
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    const qreal ratio = w.text_label->devicePixelRatioF();
+
+    BoundComboBox* box = w.font_select;
+    box->showPopup();
+    QAbstractItemView* menu = box->view();
+    QTRY_VERIFY(menu->isVisible());
+    menu->setCurrentIndex({});
+    menu->viewport()->repaint();
+    const int drawn = drawn_text_width(menu, entry_of(box, family));
+    const int without = QFontMetrics(menu->font()).boundingRect("Typarium Fake ").width();
+    QVERIFY2(qAbs(drawn - without) <= 3,
+             qPrintable(QStringLiteral("drew %1 px, %2 without the letter").arg(drawn).arg(without)));
+    box->hidePopup();
+
+    choose_entry(box, entry_of(box, family));
+    const QString tooltip = tooltip_of(w.text_label);
+    QVERIFY2(tooltip.contains("Typarium Fake U+014B") && !tooltip.contains(only_damaged),
+             qPrintable(tooltip));
+    verify_every_face_passes(QToolTip::font(), tooltip, ratio);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestDamagedInterface)
