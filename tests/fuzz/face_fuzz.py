@@ -19,6 +19,9 @@ on was refused by the face check (the sample or the row drawn in the interface f
 caption and Copy Font Name name the chosen family every time, and Qt alone crashed on at
 least one combination (otherwise the corpus no longer reaches the fault and proves nothing).
 
+FACE_FUZZ_ONLY=TEXT runs only the settings whose name has TEXT (e.g. "damaged-interface",
+where the interface font and the default sans-serif are damaged fonts).
+
 The full product is too large for the test's time, so each setting draws a sample of the
 combinations, chosen with a fixed seed: FACE_FUZZ_SAMPLES font and size combinations (60 by
 default) and FACE_FUZZ_ROWS menu rows (15), the fonts damaged at one letter's outline, where
@@ -78,6 +81,11 @@ def fonts_conf(fixture, corpus, cache, hint, antialias, rgba, interface=()):
 """
 
 
+def setting_name(scale, hint, antialias, rgba, damaged_interface):
+    name = f"scale{scale}-hint{hint}-aa{antialias}-rgba{rgba}"
+    return name + "-damaged-interface" if damaged_interface else name
+
+
 def run_child(child, mode, plan_path, environment):
     """The children's verdicts: id -> "crash ..." or what was drawn. A child that dies is
     reported for the combination it had begun, and a new one goes on after it."""
@@ -123,6 +131,7 @@ def main():
     samples = int(os.environ.get("FACE_FUZZ_SAMPLES", "60"))
     rows = int(os.environ.get("FACE_FUZZ_ROWS", "15"))
     jobs = int(os.environ.get("FACE_FUZZ_JOBS", "2"))
+    only = os.environ.get("FACE_FUZZ_ONLY", "")
     started = time.monotonic()
 
     work.mkdir(parents=True, exist_ok=True)
@@ -149,9 +158,7 @@ def main():
 
     plans = []
     for number, (scale, hint, antialias, rgba, damaged_interface) in enumerate(settings):
-        name = f"scale{scale}-hint{hint}-aa{antialias}-rgba{rgba}"
-        if damaged_interface:
-            name += "-damaged-interface"
+        name = setting_name(scale, hint, antialias, rgba, damaged_interface)
         conf = work / "conf" / f"{name}.conf"
         conf.parent.mkdir(exist_ok=True)
         conf.write_text(fonts_conf(fixture, work / "corpus" / "fonts", work / "cache",
@@ -183,7 +190,8 @@ def main():
         # Qt alone crashes on purpose: no sanitizer report is wanted from it.
         qt_environment = dict(environment, ASAN_OPTIONS="detect_leaks=0:handle_segv=0"
                               ":allow_user_segv_handler=1")
-        plans.append((name, plan, combinations, environment, qt_environment))
+        if only in name:
+            plans.append((name, plan, combinations, environment, qt_environment))
 
     # One cache for all settings, made before any child runs.
     if shutil.which("fc-cache"):
@@ -249,13 +257,16 @@ def main():
                     failures.append(f"{where}: caption or Copy Font Name changed ({verdict})")
 
     extreme = sum(1 for font in corpus if font["kind"] == "extreme")
+    settings = [setting for setting in settings if only in setting_name(*setting)]
     fonts_run = {c[2] for plan in plans for c in plan[2]}
     print(f"face fuzz: {len(fonts_run)} of {len(corpus)} fonts ({extreme} with one outline "
           f"pushed to extremes, {len(corpus) - extreme} with random bytes damaged), "
           f"{len(sizes_run)} sizes "
           f"({min(sizes_run)}-{max(sizes_run)} pt) and the menu row, {len(settings)} settings "
           f"({len(SCALES)} scale factors x {len(HINT_STYLES)} hint styles x {len(ANTIALIAS)} "
-          f"anti-aliasing x {len(RGBA)} sub-pixel orders), seed {seed}")
+          f"anti-aliasing x {len(RGBA)} sub-pixel orders, and {len(INTERFACE_SCALES)} scale "
+          f"factors with damaged fonts as the interface font and sans-serif: "
+          f"{', '.join(interface)}), seed {seed}")
     print(f"face fuzz: {figures['combinations']} combinations drawn by Qt alone and by the "
           f"program ({figures['samples']} samples, {figures['rows']} menu rows) of "
           f"{len(corpus) * (len(SIZES) + 1) * len(settings)} in the full product")
