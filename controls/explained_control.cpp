@@ -37,8 +37,9 @@ protected:
             clean_drawing(QToolTip::font(), shown, control->devicePixelRatioF());
         QToolTip::setFont(drawing.font);
         for (const char32_t character : drawing.left_out.toUcs4()) {
-            shown.replace(QString::fromUcs4(&character, 1),
-                          QStringLiteral("U+%1").arg(uint(character), 4, 16, QChar(u'0')).toUpper());
+            shown.replace(
+                QString::fromUcs4(&character, 1),
+                QStringLiteral("U+%1").arg(uint(character), 4, 16, QChar(u'0')).toUpper());
         }
         // A tooltip that looks like markup would be read as markup; the text is plain.
         if (Qt::mightBeRichText(shown))

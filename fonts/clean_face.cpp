@@ -27,8 +27,7 @@ std::pair<QString, QString> had_and_lacked(const QRawFont& face, QStringView tex
         if (seen.contains(character))
             continue;
         seen.insert(character);
-        (face.supportsCharacter(character) ? had : lacked)
-            .append(QString::fromUcs4(&character, 1));
+        (face.supportsCharacter(character) ? had : lacked).append(QString::fromUcs4(&character, 1));
     }
     return {had, lacked};
 }

@@ -82,13 +82,16 @@ void TestDamagedInterface::the_sample_is_drawn_only_in_faces_that_pass_data() {
     for (const int size : {0, 17, 51}) { // 8, 25 and 59 points
         const QByteArray at = " at entry " + QByteArray::number(size);
         QTest::newRow("the damaged family and its damaged letter" + at)
-            << damaged << size << "going" << "going" << false;
+            << damaged << size << "going"
+            << "going" << false;
         QTest::newRow("a sound family, a letter only the damaged face has" + at)
-            << "Typarium Alpha" << size << "a" + only_damaged + "b" << "ab" << true;
+            << "Typarium Alpha" << size << "a" + only_damaged + "b"
+            << "ab" << true;
         QTest::newRow("the damaged family, both letters" + at)
-            << damaged << size << "g" + only_damaged + "g" << "gg" << false;
-        QTest::newRow("a sound family, a sound text" + at)
-            << "Typarium Alpha" << size << "going" << "going" << true;
+            << damaged << size << "g" + only_damaged + "g"
+            << "gg" << false;
+        QTest::newRow("a sound family, a sound text" + at) << "Typarium Alpha" << size << "going"
+                                                           << "going" << true;
     }
 }
 
@@ -171,8 +174,9 @@ void TestDamagedInterface::a_name_with_a_letter_only_the_damaged_face_has() {
     menu->viewport()->repaint();
     const int drawn = drawn_text_width(menu, entry_of(box, family));
     const int without = QFontMetrics(menu->font()).boundingRect("Typarium Fake ").width();
-    QVERIFY2(qAbs(drawn - without) <= 3,
-             qPrintable(QStringLiteral("drew %1 px, %2 without the letter").arg(drawn).arg(without)));
+    QVERIFY2(
+        qAbs(drawn - without) <= 3,
+        qPrintable(QStringLiteral("drew %1 px, %2 without the letter").arg(drawn).arg(without)));
     box->hidePopup();
 
     choose_entry(box, entry_of(box, family));

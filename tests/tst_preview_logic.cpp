@@ -196,17 +196,17 @@ void TestPreviewLogic::walks_the_faces_past_those_that_fail_data() {
         << QStringList{"Own:abc", "F1:abc"} << QStringList{} << QStringList{"Own"} << ""
         << QStringList{"Own:abc"};
     QTest::newRow("the own face fails: the first fallback that has the text")
-        << QStringList{"Own:abc", "F1:abc", "F2:abc"} << QStringList{"Own:b"}
-        << QStringList{"F1"} << "" << QStringList{"Own:abc", "F1:abc"};
+        << QStringList{"Own:abc", "F1:abc", "F2:abc"} << QStringList{"Own:b"} << QStringList{"F1"}
+        << "" << QStringList{"Own:abc", "F1:abc"};
     QTest::newRow("a fallback that fails is passed over")
-        << QStringList{"Own:ab", "F1:c", "F2:bc"} << QStringList{"F1:c"}
-        << QStringList{"Own", "F2"} << "" << QStringList{"Own:ab", "F1:c", "F2:c"};
+        << QStringList{"Own:ab", "F1:c", "F2:bc"} << QStringList{"F1:c"} << QStringList{"Own", "F2"}
+        << "" << QStringList{"Own:ab", "F1:c", "F2:c"};
     QTest::newRow("only failing faces have a character: it is left out")
-        << QStringList{"Own:ab", "F1:c", "F2:b"} << QStringList{"F1:c"}
-        << QStringList{"Own"} << "c" << QStringList{"Own:ab", "F1:c"};
+        << QStringList{"Own:ab", "F1:c", "F2:b"} << QStringList{"F1:c"} << QStringList{"Own"} << "c"
+        << QStringList{"Own:ab", "F1:c"};
     QTest::newRow("a face with nothing left to draw is not checked")
-        << QStringList{"Own:ab", "F1:ab", "F2:c"} << QStringList{"F1:a"}
-        << QStringList{"Own", "F2"} << "" << QStringList{"Own:ab", "F2:c"};
+        << QStringList{"Own:ab", "F1:ab", "F2:c"} << QStringList{"F1:a"} << QStringList{"Own", "F2"}
+        << "" << QStringList{"Own:ab", "F2:c"};
     QTest::newRow("a failing face's sound characters go to the next face that has them")
         << QStringList{"Own:abc", "F1:a", "F2:bc"} << QStringList{"Own:a"}
         << QStringList{"F1", "F2"} << "" << QStringList{"Own:abc", "F1:a", "F2:bc"};
@@ -214,11 +214,10 @@ void TestPreviewLogic::walks_the_faces_past_those_that_fail_data() {
         << QStringList{"Own:ab", "F1:b"} << QStringList{"Own:a"} << QStringList{"F1"} << "a"
         << QStringList{"Own:ab", "F1:b"};
     QTest::newRow("characters beyond the BMP")
-        << QStringList{"Own:a\U0001F600", "F1:\U0001F600"}
-        << QStringList{"Own:\U0001F600"} << QStringList{"F1"} << "a"
-        << QStringList{"Own:a\U0001F600", "F1:\U0001F600"};
-    QTest::newRow("no face at all") << QStringList{} << QStringList{} << QStringList{} << ""
-                                    << QStringList{};
+        << QStringList{"Own:a\U0001F600", "F1:\U0001F600"} << QStringList{"Own:\U0001F600"}
+        << QStringList{"F1"} << "a" << QStringList{"Own:a\U0001F600", "F1:\U0001F600"};
+    QTest::newRow("no face at all")
+        << QStringList{} << QStringList{} << QStringList{} << "" << QStringList{};
 }
 
 void TestPreviewLogic::walks_the_faces_past_those_that_fail() {
@@ -249,9 +248,11 @@ void TestPreviewLogic::walks_the_faces_past_those_that_fail() {
 }
 
 void TestPreviewLogic::leaves_characters_out_of_a_text() {
-    QCOMPARE(without_characters(QStringLiteral("going"), QStringLiteral("g")), QStringLiteral("oin"));
-    QCOMPARE(without_characters(QStringLiteral("a\U0001F600b\U0001F600"), QStringLiteral("\U0001F600")),
-             QStringLiteral("ab"));
+    QCOMPARE(without_characters(QStringLiteral("going"), QStringLiteral("g")),
+             QStringLiteral("oin"));
+    QCOMPARE(
+        without_characters(QStringLiteral("a\U0001F600b\U0001F600"), QStringLiteral("\U0001F600")),
+        QStringLiteral("ab"));
     QCOMPARE(without_characters(QStringLiteral("same"), QString()), QStringLiteral("same"));
 }
 

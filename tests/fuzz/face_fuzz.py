@@ -55,7 +55,7 @@ CORPUS_SIZE = 300
 def interface_aliases(families):
     """Makes `families` (damaged ones) the default sans-serif and the interface font, which
     Qt's generic "Sans Serif" resolves to, ahead of every sound font."""
-    preferred = "".join(f"<family>{family}</family>" for family in families)
+    preferred = "".join(f"<string>{family}</string>" for family in families)
     return "".join(f"""
   <match target="pattern">
     <test name="family" qual="any"><string>{name}</string></test>
@@ -64,10 +64,11 @@ def interface_aliases(families):
 
 
 def fonts_conf(fixture, corpus, cache, hint, antialias, rgba, interface=()):
+    damaged = f"\n  <dir>{(fixture / 'damaged').resolve()}</dir>" if interface else ""
     return f"""<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <dir>{(fixture / "installed").resolve()}</dir>
+  <dir>{(fixture / "installed").resolve()}</dir>{damaged}
   <dir>{corpus.resolve()}</dir>
   <cachedir>{cache.resolve()}</cachedir>
   <config><rescan><int>0</int></rescan></config>
@@ -144,9 +145,10 @@ def main():
 
     rng = random.Random(seed)
     # Damaged at a letter every text of the program has: the interface fonts crash Qt alone
-    # wherever they are drawn at a size where that letter fails.
+    # wherever they are drawn at a size where that letter fails, the fixture's damaged font
+    # ("g") at every size.
     extreme_fonts = [font["family"] for font in corpus if font["kind"] == "extreme"]
-    interface = rng.sample(extreme_fonts, INTERFACE_FONTS)
+    interface = ["Typarium Damaged"] + rng.sample(extreme_fonts, INTERFACE_FONTS - 1)
     settings = []
     for scale in SCALES:
         for hint in HINT_STYLES:
@@ -174,8 +176,9 @@ def main():
         if damaged_interface:
             # The interface fonts themselves chosen, at every size a sample may have.
             for family in damaged_interface:
-                index = next(i for i, font in enumerate(corpus) if font["family"] == family)
-                chosen.update((index, size) for size in rng.sample(SIZES, 10))
+                for index, font in enumerate(corpus):
+                    if font["family"] == family:
+                        chosen.update((index, size) for size in rng.sample(SIZES, 10))
         for index, size in sorted(chosen):
             family = corpus[index]["family"]
             if size:

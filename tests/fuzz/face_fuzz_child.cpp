@@ -179,7 +179,8 @@ int draw_with_qt(const QList<Combination>& plan) {
     QFontDatabase::families();
     for (const Combination& combination : plan)
         QFontInfo(QFont(combination.family)).family();
-    canvas.text = sample;
+    // A space: the interface font, which the canvas starts with, may be a damaged one.
+    canvas.text = QStringLiteral(" ");
     canvas.repaint();
     supervise(plan, [&](const Combination& combination) -> QByteArray {
         QFont face; // as the program makes its fonts: the application font, one family
@@ -236,7 +237,8 @@ int draw_with_program(const QList<Combination>& plan) {
         // characters: both drawn in the interface font.
         window.text_entry->setText(sample_text() + combination.family);
         window.text_entry->repaint();
-        QHelpEvent tooltip(QEvent::ToolTip, QPoint(4, 4), window.text_label->mapToGlobal(QPoint(4, 4)));
+        QHelpEvent tooltip(QEvent::ToolTip, QPoint(4, 4),
+                           window.text_label->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(window.text_label, &tooltip);
         if (QWidget* tip = QApplication::activePopupWidget())
             tip->repaint();
