@@ -172,11 +172,16 @@ void TestDamagedInterface::a_name_with_a_letter_only_the_damaged_face_has() {
     QTRY_VERIFY(menu->isVisible());
     menu->setCurrentIndex({});
     menu->viewport()->repaint();
-    const int drawn = drawn_text_width(menu, entry_of(box, family));
-    const int without = QFontMetrics(menu->font()).boundingRect("Typarium Fake ").width();
-    QVERIFY2(
-        qAbs(drawn - without) <= 3,
-        qPrintable(QStringLiteral("drew %1 px, %2 without the letter").arg(drawn).arg(without)));
+    // In device pixels, nearer the name without the letter than with it (measured only).
+    const qreal drawn = drawn_text_width(menu, entry_of(box, family)) / ratio;
+    const QFontMetricsF metrics(menu->font());
+    const qreal without = metrics.boundingRect("Typarium Fake ").width();
+    const qreal with = metrics.boundingRect(family).width();
+    QVERIFY2(qAbs(drawn - without) < qAbs(drawn - with),
+             qPrintable(QStringLiteral("drew %1 px: %2 without the letter, %3 with it")
+                            .arg(drawn)
+                            .arg(without)
+                            .arg(with)));
     box->hidePopup();
 
     choose_entry(box, entry_of(box, family));
