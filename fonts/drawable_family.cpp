@@ -5,10 +5,10 @@
 
 #include "fonts/renamed_font.h"
 #include "platform/font_families.h"
+#include "platform/fonts_log.h"
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHash>
 #include <QSet>
 
@@ -71,6 +71,9 @@ std::optional<QString> register_under_literal_name(const QString& family,
     if (name.isEmpty()) {
         name = QStringLiteral("Typarium literal family %1").arg(registered.literal_names.size());
         registered.literal_families.insert(name, family);
+        qCDebug(fonts_log).noquote().nospace()
+            << "literal name: Qt would read the family \"" << family
+            << "\" as a pattern, so its faces are given to Qt as \"" << name << '"';
     }
     for (const FontFile& file : files) {
         const QPair<QString, int> face{file.path, file.face_index};
@@ -133,15 +136,4 @@ QFont sample_font(const QString& family, int points) {
     font.setFamilies({drawable_family(family)});
     font.setPointSize(points);
     return font;
-}
-
-void use_drawable_interface_family() {
-    // Usually a generic name such as "Sans Serif", which Qt lists among its families without
-    // having a font of that name, so ask the system which font it means.
-    QFont interface_font = QGuiApplication::font();
-    const QString family = closest_installed_family(interface_font.family());
-    if (family.isEmpty() || family == interface_font.family())
-        return;
-    interface_font.setFamilies({family});
-    QGuiApplication::setFont(interface_font);
 }

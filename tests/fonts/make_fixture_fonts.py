@@ -15,6 +15,7 @@ OUTPUT_DIR/case/       two families whose names differ only in letter case
 OUTPUT_DIR/bitmap/     a bitmap font of one size (BDF)
 OUTPUT_DIR/fonts.conf  lists OUTPUT_DIR/installed alone, with its cache next to it
 OUTPUT_DIR/damaged.conf  lists OUTPUT_DIR/installed and OUTPUT_DIR/damaged
+OUTPUT_DIR/damaged-interface.conf  as damaged.conf, with the damaged font as sans-serif
 OUTPUT_DIR/names.conf  lists OUTPUT_DIR/installed, literal, twins, case and bitmap
 """
 import pathlib
@@ -33,6 +34,7 @@ PRINTABLE_ASCII = [chr(c) for c in range(0x20, 0x7F)]
 LATIN_EXTRA = list("ÜüÏïØøÉéÅå")
 CYRILLIC = [chr(c) for c in range(0x410, 0x450)]
 PRIVATE_USE = [chr(c) for c in range(0xE000, 0xE010)]
+ONLY_DAMAGED = "\u014b"
 
 
 def zigzag_glyph(points):
@@ -46,6 +48,7 @@ def zigzag_glyph(points):
     return pen.glyph()
 
 
+# Qt's interface font asks for "Sans Serif", other programs for "sans-serif".
 def damage_glyph(path, char):
     """Overwrites, in the font file at `path`, every x coordinate of the glyph of `char` that is
     stored as a 16-bit delta with +32767. The outline then spans more than a million units:
@@ -147,10 +150,12 @@ def main():
     # Code pages 1252 (Latin 1) and 1251 (Cyrillic): GDI reports one entry per character set.
     write_font(charsets / "two-charsets.ttf", "Typarium Two Charsets", latin + CYRILLIC, 600,
                code_pages=(1 << 0) | (1 << 2))
-    # Its "g" fails to render; its name has a "g", so the menu draws that glyph too.
-    write_font(damaged / "damaged.ttf", "Typarium Damaged", latin, 600,
-               special_glyphs={"g": zigzag_glyph(40)})
+    # Its "g" fails to render; its name has a "g", so the menu draws that glyph too. So does
+    # its "ŋ", which no other fixture font has.
+    write_font(damaged / "damaged.ttf", "Typarium Damaged", latin + [ONLY_DAMAGED], 600,
+               special_glyphs={"g": zigzag_glyph(40), ONLY_DAMAGED: zigzag_glyph(40)})
     damage_glyph(damaged / "damaged.ttf", "g")
+    damage_glyph(damaged / "damaged.ttf", ONLY_DAMAGED)
     # One family name, two foundries (OS/2 vendor ids), two widths: Qt lists "Typarium Twin
     # [AAAA]" and "Typarium Twin [BBBB]", fontconfig "Typarium Twin".
     write_font(twins / "twin-aaaa.ttf", "Typarium Twin", latin, 400, vendor="AAAA")
@@ -177,6 +182,9 @@ def main():
     cache = out / "cache"
     (out / "fonts.conf").write_text(fonts_conf([installed], cache, no_rescan=True))
     (out / "damaged.conf").write_text(fonts_conf([installed, damaged], cache, no_rescan=True))
+    # The damaged font as the default sans-serif, which Qt's interface font resolves to.
+    (out / "damaged-interface.conf").write_text(
+        fonts_conf([installed, damaged], cache, no_rescan=True, interface=["Typarium Damaged"]))
     (out / "names.conf").write_text(
         fonts_conf([installed, literal, twins, case, bitmap], cache, no_rescan=True))
 

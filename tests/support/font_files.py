@@ -8,11 +8,13 @@ import struct
 import sys
 
 
-def fonts_conf(folders, cache=None, no_rescan=False, edits=()):
+def fonts_conf(folders, cache=None, no_rescan=False, edits=(), interface=()):
     """A fonts.conf that lists `folders` alone (none: fontconfig sees no font) and keeps
     fontconfig's cache in `cache`; `no_rescan` turns off fontconfig's own periodic check for
     changed folders; `edits`, pairs of a property and its value's element (such as
-    ("antialias", "<bool>false</bool>")), are assigned to every face."""
+    ("antialias", "<bool>false</bool>")), are assigned to every face; `interface`, families
+    put ahead of every other for the default sans-serif and for "Sans Serif", the family Qt's
+    interface font resolves to."""
     lines = [f"  <dir>{pathlib.Path(folder).resolve()}</dir>" for folder in folders]
     if cache is not None:
         lines.append(f"  <cachedir>{pathlib.Path(cache).resolve()}</cachedir>")
@@ -22,6 +24,13 @@ def fonts_conf(folders, cache=None, no_rescan=False, edits=()):
         lines.append('  <match target="font">')
         lines += [f'    <edit name="{name}" mode="assign">{value}</edit>' for name, value in edits]
         lines.append("  </match>")
+    if interface:
+        preferred = "".join(f"<string>{family}</string>" for family in interface)
+        for name in ("sans-serif", "Sans Serif"):
+            lines += ['  <match target="pattern">',
+                      f'    <test name="family" qual="any"><string>{name}</string></test>',
+                      f'    <edit name="family" mode="prepend" binding="strong">{preferred}</edit>',
+                      "  </match>"]
     return ('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
             "<fontconfig>\n" + "".join(line + "\n" for line in lines) + "</fontconfig>\n")
 
