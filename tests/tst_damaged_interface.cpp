@@ -12,7 +12,7 @@
 #include "controls/sample_label.h"
 #include "fonts/clean_face.h"
 #include "platform/face_check.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include <QApplication>
 #include <QFontInfo>
