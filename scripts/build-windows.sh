@@ -187,8 +187,8 @@ cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build_dir" --parallel "$(nproc)"
 (cd "$build_dir" && cpack -G ZIP > /dev/null)
 
-exe=$build_dir/app/typarium.exe
-[[ -f $exe ]] || exe=$(find "$build_dir" -name typarium.exe -not -path '*/_CPack_Packages/*' | head -1)
+# qt_standard_project_setup() puts a Windows build's programs at the top of the build folder.
+exe=$build_dir/typarium.exe
 zip=$(find "$build_dir" -maxdepth 1 -name 'typarium-*-windows-x86_64.zip' | head -1)
 [[ -f $exe && -f $zip ]] || { echo "no exe or zip in $build_dir" >&2; exit 1; }
 echo "$exe"
