@@ -19,6 +19,7 @@ OUTPUT_DIR/damaged-interface.conf  as damaged.conf, with the damaged font as san
 OUTPUT_DIR/names.conf  lists OUTPUT_DIR/installed, literal, twins, case and bitmap
 """
 import pathlib
+import shutil
 import struct
 import sys
 
@@ -179,7 +180,10 @@ def main():
     write_font(case / "case-lower.ttf", "typarium case", latin, 1000)
     write_bitmap_font(bitmap / "bitmap.bdf", "Typarium Bitmap", PRINTABLE_ASCII, 16)
 
+    # Fonts rewritten in place leave their folder's time as it was, by which fontconfig would
+    # take a cache made from the old fonts for the new ones.
     cache = out / "cache"
+    shutil.rmtree(cache, ignore_errors=True)
     (out / "fonts.conf").write_text(fonts_conf([installed], cache, no_rescan=True))
     (out / "damaged.conf").write_text(fonts_conf([installed, damaged], cache, no_rescan=True))
     # The damaged font as the default sans-serif, which Qt's interface font resolves to.
