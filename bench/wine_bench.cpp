@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     }
     std::sort(times.begin(), times.end());
     std::printf("%9d %9lld %12.0f %12.0f %12.1f %12.1f\n", installed,
-                static_cast<long long>(families.size()), installing, start_up,
-                times.at(steps / 2), times.last());
+                static_cast<long long>(families.size()), installing, start_up, times.at(steps / 2),
+                times.last());
     return 0;
 }

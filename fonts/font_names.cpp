@@ -84,8 +84,7 @@ QStringList family_names_in(const QByteArray& name_table) {
     return names;
 }
 
-QString whole_family_name(const QString& listed, const QByteArray& name_table,
-                          quint16 language) {
+QString whole_family_name(const QString& listed, const QByteArray& name_table, quint16 language) {
     QString whole = listed;
     int rank = 0; // 3: in `language`, 2: in US English, 1: in another language
     for (const NameRecord& record : family_records(name_table)) {

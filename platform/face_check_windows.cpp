@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: the Typarium authors
 
 #include "platform/face_check.h"
-
 #include "platform/font_families.h"
 
 #include <QHash>

@@ -10,10 +10,10 @@
 
 // The family list made from the typefaces GDI reports, one report at a time, in its order:
 // each typeface once, at its first report (Wine reports one again for each character set it
-// covers), and neither a nameless report nor a vertical-writing "@" form. GDI reports "@Name" beside every font marked for
-// a CJK code page: the same family turned for vertical text, which neither Qt's font
-// database nor Windows' font settings list as a family. Free of Qt and of Windows, so that
-// it is tested anywhere.
+// covers), and neither a nameless report nor a vertical-writing "@" form. GDI reports "@Name"
+// beside every font marked for a CJK code page: the same family turned for vertical text, which
+// neither Qt's font database nor Windows' font settings list as a family. Free of Qt and of
+// Windows, so that it is tested anywhere.
 class ReportedTypefaces {
 public:
     void add(std::wstring_view typeface);

@@ -88,8 +88,8 @@ private slots:
 void TestGdiNames::lists_each_horizontal_typeface_once_data() {
     QTest::addColumn<QStringList>("reports");
     QTest::addColumn<QStringList>("families");
-    QTest::newRow("in the order reported") << QStringList{"Beta", "Alpha", "Gamma"}
-                                           << QStringList{"Beta", "Alpha", "Gamma"};
+    QTest::newRow("in the order reported")
+        << QStringList{"Beta", "Alpha", "Gamma"} << QStringList{"Beta", "Alpha", "Gamma"};
     QTest::newRow("a typeface reported once per character set")
         << QStringList{"Alpha", "Alpha", "Beta", "Alpha"} << QStringList{"Alpha", "Beta"};
     QTest::newRow("vertical forms left out, after their family or before it")
@@ -138,8 +138,8 @@ void TestGdiNames::gives_the_whole_name_of_a_cut_family_data() {
         << cut_name << two_languages << japanese << long_name;
     // Two languages whose names begin alike: the user's language, else US English.
     const QString german_long = cut_name + " Deutsch";
-    const QByteArray alike = name_table({{windows_platform, german, 1, german_long},
-                                         {windows_platform, us_english, 1, long_name}});
+    const QByteArray alike = name_table(
+        {{windows_platform, german, 1, german_long}, {windows_platform, us_english, 1, long_name}});
     QTest::newRow("alike: the user's language") << cut_name << alike << german << german_long;
     QTest::newRow("alike: else US English") << cut_name << alike << japanese << long_name;
     QTest::newRow("alike, neither: the first stored")

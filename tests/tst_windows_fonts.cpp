@@ -213,7 +213,8 @@ void TestWindowsFonts::refuses_absurdly_large_glyphs_data() {
     for (const double ratio : {1.0, 1.5}) {
         const QByteArray at = " at " + QByteArray::number(ratio);
         QTest::newRow("the absurd glyph" + at) << huge_glyph_family << "g" << ratio << false;
-        QTest::newRow("a text holding it" + at) << huge_glyph_family << "Sample g" << ratio << false;
+        QTest::newRow("a text holding it" + at)
+            << huge_glyph_family << "Sample g" << ratio << false;
         QTest::newRow("its sound glyphs" + at) << huge_glyph_family << "Sample" << ratio << true;
         QTest::newRow("a sound family" + at) << sound_family << "Sample g" << ratio << true;
         QTest::newRow("a character it lacks" + at) << huge_glyph_family << "Ж" << ratio << true;
