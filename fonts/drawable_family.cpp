@@ -122,7 +122,7 @@ void reread_system_fonts_after_a_change() {
 
 QString drawable_family(const QString& family) {
     // The name Qt knows the family by (on Windows, GDI's name of at most 31 characters).
-    const QString known = name_known_to_system(family);
+    QString known = name_known_to_system(family);
     const bool literal = qt_takes_literally(known);
     if (literal && qt_has(known))
         return known;
