@@ -7,9 +7,9 @@
 // command). The fixture fonts are installed for this process alone (AddFontResourceExW with
 // FR_PRIVATE), before Qt reads the system's fonts or, for the late one, after.
 //
-// With the argument --draw-unguarded FAMILY it only draws "g" in FAMILY at 25 pt on an image,
-// as Qt draws text, without asking whether the face draws cleanly, and exits with status 0
-// if that returns: the canary run in a child process.
+// With the arguments --native-image SIDE it only makes the image Qt draws a glyph into with
+// GDI, SIDE pixels each way, and exits with status 0 if that returns: the canary, run in a
+// child process, for Qt 6.4 ending the program (qFatal) where Windows cannot create the image.
 
 #include "app/main_window.h"
 #include "app/preview_handlers.h"
@@ -21,16 +21,17 @@
 #include "platform/face_check.h"
 #include "platform/font_families.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtGui/private/qwindowsnativeimage_p.h>
 #include <windows.h>
 
 namespace {
@@ -84,30 +85,19 @@ void step_onto(MainWindow& window, const QString& family) {
     change_font_with_arrows(window, Qt::Key_Down);
 }
 
-int draw_unguarded(const QString& family) {
-    QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font;
-    font.setFamilies({name_known_to_system(family)});
-    font.setPointSize(25);
-    painter.setFont(font);
-    painter.drawText(QPointF(100, 100), QStringLiteral("g"));
-    painter.end();
-    return 0;
+int make_native_image(int side) {
+    const QWindowsNativeImage image(side, side, QWindowsNativeImage::systemFormat());
+    return image.image().isNull() ? 1 : 0;
 }
 
-// Runs this program as the canary child at `scale` and returns its exit status (-1 when it
-// did not run or crashed without one).
-int unguarded_drawing_status(const QString& family, const QString& scale) {
+// Runs this program as the canary child and returns its exit status (-1 where it did not run
+// to an end of its own: a crash or qFatal).
+int native_image_status(int side) {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--draw-unguarded"), family});
+                {QStringLiteral("--native-image"), QString::number(side)});
     if (!child.waitForFinished(120000))
-        return -1;
+        return -2;
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
@@ -123,7 +113,8 @@ private slots:
     void steps_past_a_family_removed_while_it_runs();
     void refuses_absurdly_large_glyphs_data();
     void refuses_absurdly_large_glyphs();
-    void keeps_running_where_the_unguarded_drawing_ends_it();
+    void qt_ends_the_program_for_an_image_windows_cannot_create();
+    void draws_the_damaged_family_in_the_interface_font();
 };
 
 void TestWindowsFonts::lists_families_by_their_whole_horizontal_names() {
@@ -231,14 +222,16 @@ void TestWindowsFonts::refuses_absurdly_large_glyphs() {
     QCOMPARE(draws_cleanly(family, 33, ratio, text), clean);
 }
 
-void TestWindowsFonts::keeps_running_where_the_unguarded_drawing_ends_it() {
-    // The canary: Qt itself, asked to draw the glyph, at the scale of this run's children.
-    for (const QString& scale : {QStringLiteral("1"), QStringLiteral("1.5")}) {
-        qInfo("drawing the absurd glyph without the check at scale %s: exit status %d",
-              qPrintable(scale), unguarded_drawing_status(huge_glyph_family, scale));
-    }
-    QCOMPARE(unguarded_drawing_status(sound_family, QStringLiteral("1")), 0);
+void TestWindowsFonts::qt_ends_the_program_for_an_image_windows_cannot_create() {
+    // Qt makes an image of a glyph's black box (and a margin) to draw it with GDI; where
+    // Windows cannot create it, Qt ends the program: the canary.
+    QVERIFY(native_image_status(40000) != 0);
+    // The largest black box the check lets through, at the largest size Qt draws glyphs into
+    // images (64 pixels per em, 32 ems), with a margin to spare: Windows creates it.
+    QCOMPARE(native_image_status(64 * 32 + 16), 0);
+}
 
+void TestWindowsFonts::draws_the_damaged_family_in_the_interface_font() {
     MainWindow window(system_platform());
     window.text_label->setText(QStringLiteral("Sample g"));
     step_onto(window, huge_glyph_family);
@@ -246,14 +239,17 @@ void TestWindowsFonts::keeps_running_where_the_unguarded_drawing_ends_it() {
     window.root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     QVERIFY(!window.text_label->grab().isNull());
-    QVERIFY(!window.font_select->grab().isNull());
     QCOMPARE(sample_description(window),
              huge_glyph_family + " fails to draw a character shown; the sample is drawn in " +
                  drawn_face(window.text_label->drawn_font()).family + ".");
+    // The family menu draws each family's name; this one's has a "g".
+    window.font_select->showPopup();
+    QVERIFY(!window.font_select->view()->grab().isNull());
+    window.font_select->hidePopup();
 }
 
 int main(int argc, char** argv) {
-    const bool canary = argc == 3 && qstrcmp(argv[1], "--draw-unguarded") == 0;
+    const bool canary = argc == 3 && qstrcmp(argv[1], "--native-image") == 0;
     // The fonts of installed/ are the prefix's own (scripts/test-windows.sh).
     for (const char* font :
          {"windows/vertical.ttf", "windows/long-name.ttf", "windows/huge-glyph.ttf"}) {
@@ -264,7 +260,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     if (canary)
-        return draw_unguarded(QString::fromLocal8Bit(argv[2]));
+        return make_native_image(QByteArray(argv[2]).toInt());
     TestWindowsFonts test;
     return QTest::qExec(&test, argc, argv);
 }
