@@ -141,7 +141,7 @@ void TestWindowsFonts::steps_onto_a_family_and_draws_it_in_its_own_face() {
     MainWindow window(system_platform());
     step_onto(window, family);
     QCOMPARE(window.font_family->get(), family);
-    QCOMPARE(window.font_select->currentText(), family);
+    QCOMPARE(window.font_select->caption(), family);
     QCOMPARE(drawn_face(window.text_label->font()).family, family);
     QCOMPARE(QFontInfo(window.text_label->drawn_font()).family(), name_known_to_system(family));
     QCOMPARE(sample_description(window), family + " has every character shown.");
