@@ -4,11 +4,23 @@
 #include "app/application_setup.h"
 
 #include "app/application_identity.h"
-#include "colour_codes/settings_off_disk.h"
-#include "fonts/drawable_family.h"
+#include "app/settings_off_disk.h"
+#include "fonts/clean_face.h"
+
+namespace {
+
+// Every character the program's own texts use: printable ASCII and the footer's sign.
+QString interface_texts() {
+    QString texts;
+    for (char16_t character = 0x20; character < 0x7F; ++character)
+        texts.append(QChar(character));
+    return texts + QStringLiteral("©");
+}
+
+} // namespace
 
 void prepare_application() {
     keep_settings_off_disk();
-    use_drawable_interface_family();
+    use_clean_interface_font(interface_texts());
     take_application_identity();
 }

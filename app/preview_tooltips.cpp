@@ -7,9 +7,11 @@
 #include "appearance/contrast.h"
 #include "appearance/widget_colors.h"
 #include "controls/explained_control.h"
+#include "controls/sample_label.h"
 #include "controls/text_variable.h"
 #include "fonts/drawable_family.h"
 #include "fonts/drawn_face.h"
+#include "fonts/faces_for_text.h"
 #include "fonts/family_face.h"
 #include "fonts/missing_characters.h"
 
@@ -34,6 +36,20 @@ QString lacking_text(const QString& family, const MissingCharacters& characters)
                                   : QStringLiteral("They are drawn in other fonts.");
     return QStringLiteral("%1 lacks %2 of %3: %4. %5")
         .arg(family, QString::number(characters.missing), shown, list, elsewhere);
+}
+
+// Which characters are left out of the sample and why, as a sentence after a space; named by
+// their codes, which any face draws.
+QString left_out_text(const SampleLabel& label) {
+    const QString left_out = label.left_out_characters();
+    if (left_out.isEmpty())
+        return {};
+    QStringList codes;
+    for (const char32_t character : left_out.toUcs4())
+        codes << QStringLiteral("U+%1").arg(uint(character), 4, 16, QChar(u'0')).toUpper();
+    return QStringLiteral(" Left out, as they cannot be drawn safely: %1. Every font that has "
+                          "them fails to render them at this size (damaged: %2).")
+        .arg(codes.join(QStringLiteral(", ")), label.refused_faces().join(QStringLiteral(", ")));
 }
 
 // The background the sample is painted on: its own once a mode has given it one, else the
@@ -64,9 +80,11 @@ QString sample_description(const MainWindow& window) {
                                           : QStringLiteral("is not installed"),
                  face.family);
     }
-    if (const QFont drawn = window.text_label->drawn_font(); drawn != sample) {
-        return QStringLiteral("%1 fails to draw a character shown; the sample is drawn in %2.")
-            .arg(face.family, drawn_face(drawn).family);
+    const QString left_out = left_out_text(*window.text_label);
+    if (const QFont drawn = window.text_label->drawn_font();
+        drawn.families().value(0) != sample.families().value(0)) {
+        return QStringLiteral("%1 fails to draw a character shown; the sample is drawn in %2.%3")
+            .arg(face.family, drawn_face(drawn).family, left_out);
     }
     QStringList sentences;
     // Qt draws one face for names that differ only in case.
@@ -82,14 +100,18 @@ QString sample_description(const MainWindow& window) {
                          .arg(face.family, QString::number(bitmap->drawn_pixels), sizes);
     }
     const QRawFont alone = single_face(sample);
+    // Characters left out are not drawn in another font: they are named apart.
+    const QString left_out_characters = window.text_label->left_out_characters();
     const MissingCharacters characters = missing_characters(
-        window.text_label->text(),
+        left_out_characters.isEmpty()
+            ? window.text_label->text()
+            : without_characters(window.text_label->text(), left_out_characters),
         [&alone](char32_t code_point) { return alone.supportsCharacter(code_point); },
         listed_characters);
     sentences << (characters.missing == 0
                       ? QStringLiteral("%1 has every character shown.").arg(face.family)
                       : lacking_text(face.family, characters));
-    return sentences.join(u' ');
+    return sentences.join(u' ') + left_out;
 }
 
 QString color_description(const MainWindow& window) {

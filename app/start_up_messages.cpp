@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 #include <cstdio>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace {
 
@@ -29,7 +29,7 @@ void hold_message(QtMsgType type, const QMessageLogContext& context, const QStri
         // plugin could connect. Leave before Qt aborts; nothing is left to clean up.
         std::fputs("Typarium needs a graphical session: no display could be opened\n", stderr);
         std::fflush(stderr);
-        _exit(1);
+        std::_Exit(1);
     }
     held_messages().append({type, QByteArray(context.category), text});
 }

@@ -15,8 +15,10 @@ import subprocess
 import sys
 
 # The fonts are built as the tests' fixture fonts are.
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "fonts"))
-from box_fonts import box_font, fonts_conf  # noqa: E402
+tests = pathlib.Path(__file__).resolve().parent.parent / "tests"
+sys.path[:0] = [str(tests / "fonts"), str(tests / "support")]
+from box_fonts import box_font  # noqa: E402
+from font_files import fonts_conf  # noqa: E402
 
 # Printable ASCII and Latin-1, as nearly every real text font has.
 LATIN = [chr(c) for c in range(0x20, 0x7F)] + [chr(c) for c in range(0xA1, 0x100)]

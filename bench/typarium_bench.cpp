@@ -11,6 +11,7 @@
 #include "app/preview_handlers.h"
 #include "controls/bound_combo_box.h"
 #include "controls/text_variable.h"
+#include "fonts/clean_face.h"
 #include "fonts/drawable_family.h"
 #include "platform/fontconfig_listing.h"
 #include "support/percentiles.h"
@@ -90,7 +91,7 @@ int run_startup(int argc, char** argv) {
 // font, and the interface family resolved through fontconfig as Typarium does).
 int run_floor(int argc, char** argv) {
     QApplication app(argc, argv);
-    use_drawable_interface_family();
+    use_clean_interface_font(QStringLiteral("Sample Text"));
     QLabel label(QStringLiteral("Sample Text"));
     label.resize(600, 400);
     FirstPaint first_paint("floor");

@@ -11,7 +11,7 @@
 #include <memory>
 
 #ifdef Q_OS_WIN
-#include "colour_codes/registry_in_memory.h"
+#include "platform/registry_in_memory.h"
 #endif
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include "controls/explained_control.h"
 
+#include "fonts/clean_face.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -27,12 +29,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::ToolTip)
             return QObject::eventFilter(watched, event);
+        auto* control = static_cast<QWidget*>(watched);
         QString shown = text();
+        // Only in faces that pass the face check: the text names families and characters of
+        // every kind. A character that only failing faces have is named by its code instead.
+        const CleanDrawing drawing =
+            clean_drawing(QToolTip::font(), shown, control->devicePixelRatioF());
+        QToolTip::setFont(drawing.font);
+        for (const char32_t character : drawing.left_out.toUcs4()) {
+            shown.replace(
+                QString::fromUcs4(&character, 1),
+                QStringLiteral("U+%1").arg(uint(character), 4, 16, QChar(u'0')).toUpper());
+        }
         // A tooltip that looks like markup would be read as markup; the text is plain.
         if (Qt::mightBeRichText(shown))
             shown = Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal);
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shown,
-                           static_cast<QWidget*>(watched));
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shown, control);
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include "controls/family_menu.h"
 
 #include "fonts/clean_face.h"
+#include "fonts/faces_for_text.h"
 #include "fonts/family_face.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
+#include <optional>
 
 namespace {
 
@@ -24,20 +26,37 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem row(option);
-        const QString family = index.data().toString();
-        if (const auto face = own_face(family, option.font);
-            face && face_draws_cleanly(*face, family, painter->device()->devicePixelRatioF()))
-            row.font = *face;
-        QStyledItemDelegate::paint(painter, row, index);
+        ratio_ = painter->device()->devicePixelRatioF();
+        QStyledItemDelegate::paint(painter, option, index);
     }
 
+protected:
+    // The family's name in its own face where that draws it cleanly, else in the interface
+    // font; either way every face the name is drawn in passes the check, and a character that
+    // only failing faces have is left out.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString family = index.data().toString();
+        std::optional<CleanDrawing> drawing;
+        if (const auto face = own_face(family, option->font))
+            drawing = clean_drawing(*face, family, ratio_);
+        if (!drawing || drawing->own_face_refused)
+            drawing = clean_drawing(option->font, family, ratio_);
+        option->font = drawing->font;
+        option->text = without_characters(family, drawing->left_out);
+    }
+
+public:
     // Every row as high as one in the interface font, with room for taller faces; all rows
     // alike, so the list never measures the families it does not show.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QSize hint = QStyledItemDelegate::sizeHint(option, index);
         return {hint.width(), hint.height() * 3 / 2};
     }
+
+private:
+    // The ratio of the device the rows are being drawn on.
+    mutable qreal ratio_ = 1;
 };
 
 // Styles such as Fusion open a drop-down as a menu as tall as the screen; this asks for a

@@ -5,7 +5,9 @@
 
 #include "controls/long_text.h"
 #include "controls/text_around.h"
+#include "fonts/clean_face.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
@@ -28,8 +30,30 @@ constexpr int text_margin = 2; // as Qt's line edit leaves at its sides
 
 LongTextEntry::LongTextEntry(QWidget* parent)
     : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& text) { follow_length(text.size()); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        follow_length(text.size());
+        use_clean_faces();
+    });
+    // In a long text, what is drawn moves with the cursor.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (drawn_in_part_)
+            use_clean_faces();
+    });
+}
+
+void LongTextEntry::use_clean_faces() {
+    QString drawn = text();
+    if (drawn_in_part_) {
+        const qsizetype start = qMax<qsizetype>(0, cursorPosition() - drawn_around_cursor);
+        drawn = drawn.mid(start, cursorPosition() + drawn_around_cursor - start);
+    }
+    CleanDrawing drawing = clean_drawing(QApplication::font(this), drawn, devicePixelRatioF());
+    // A character that only failing faces have cannot be left out of what the user typed:
+    // Qt is then kept from falling back at all, and draws it as the first face's box.
+    if (!drawing.left_out.isEmpty())
+        drawing.font.setStyleStrategy(QFont::NoFontMerging);
+    if (drawing.font != font())
+        setFont(drawing.font);
 }
 
 void LongTextEntry::follow_length(qsizetype length) {

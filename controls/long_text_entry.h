@@ -55,6 +55,9 @@ protected:
 
 private:
     void follow_length(qsizetype length);
+    // Draws what is shown of the text (all of it, or the part around the cursor) only in
+    // faces that pass the face check at the entry's size.
+    void use_clean_faces();
     // Pastes the clipboard's text as Qt does, a long text in one step.
     void paste_clipboard();
     // Puts `pasted`, read once from the clipboard, the selection or a drop, in place of the

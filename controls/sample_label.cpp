@@ -5,6 +5,7 @@
 
 #include "controls/long_text.h"
 #include "fonts/clean_face.h"
+#include "fonts/faces_for_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -63,7 +64,17 @@ void SampleLabel::copy_text(const QString& text) {
 
 QString SampleLabel::shown_text() const {
     refresh();
-    return shown_;
+    return drawn_text_;
+}
+
+QString SampleLabel::left_out_characters() const {
+    refresh();
+    return left_out_;
+}
+
+QStringList SampleLabel::refused_faces() const {
+    refresh();
+    return refused_;
 }
 
 QFont SampleLabel::drawn_font() const {
@@ -85,19 +96,29 @@ void SampleLabel::refresh() const {
     valid_ = true;
     const int width = qMax(least_filled_width, screen() ? screen()->virtualSize().width() : 0);
     shown_ = beginning_filling(text, QFontMetrics(font()), width, cut_);
-    drawn_ = font();
     // Qt renders the glyphs at the font's size times the ratio of the screen drawn on.
-    if (!face_draws_cleanly(drawn_, shown_, ratio)) {
-        drawn_ = interface_font_like(font());
+    CleanDrawing drawing = clean_drawing(font(), shown_, ratio);
+    drawn_ = drawing.font;
+    left_out_ = drawing.left_out;
+    refused_ = drawing.refused;
+    if (drawn_ != font())
         shown_ = beginning_filling(text, QFontMetrics(drawn_), width, cut_);
+    // What the fallback faces lack is drawn by Qt's own fallback, which may differ with the
+    // font; a text measured afresh is checked afresh, at no cost for characters seen before.
+    if (drawn_ != font() && shown_.size() > 0) {
+        drawing = clean_drawing(font(), shown_, ratio);
+        drawn_ = drawing.font;
+        left_out_ = drawing.left_out;
+        refused_ = drawing.refused;
     }
+    drawn_text_ = without_characters(shown_, left_out_);
 }
 
 QSize SampleLabel::sizeHint() const {
     refresh();
     ensurePolished();
     const QRect text_box = QFontMetrics(drawn_).boundingRect(
-        QRect(0, 0, 2000, 2000), Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop, shown_);
+        QRect(0, 0, 2000, 2000), Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop, drawn_text_);
     const QSize margins = size() - contentsRect().size();
     return (text_box.size() + margins).expandedTo(minimumSize());
 }
@@ -113,12 +134,12 @@ void SampleLabel::paintEvent(QPaintEvent*) {
     drawFrame(&painter);
     painter.setFont(drawn_);
     const Qt::LayoutDirection direction =
-        shown_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        drawn_text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     // A cut text is shown from its beginning; centred, only its middle would be seen.
     const Qt::Alignment alignment = cut_ ? (Qt::AlignLeft | Qt::AlignVCenter) : this->alignment();
     const int flags =
         int(QStyle::visualAlignment(direction, alignment)) | Qt::TextExpandTabs |
         (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), shown_,
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), drawn_text_,
                           foregroundRole());
 }

@@ -11,8 +11,10 @@
 //
 // A text far wider than any screen (a pasted megabyte) is shown from its beginning, as much
 // as fills the screen's width, so no keystroke or repaint measures the whole text. A face
-// that fails on a character shown is replaced by the interface font at the same size; font()
-// still names the chosen family.
+// that fails on a character shown is replaced by the first of the system's fallbacks for it
+// that passes, at the same size, and so is a fallback Qt would take for a character the face
+// lacks; a character that only failing faces have is left out. font() still names the
+// chosen family.
 class SampleLabel : public QLabel {
     Q_OBJECT
 public:
@@ -25,10 +27,16 @@ public:
     // by page at many times the cost of the copy itself.
     void copy_text(const QString& text);
 
-    // What is laid out and drawn: text(), or the beginning of it that fills the screen.
+    // What is laid out and drawn: text(), or the beginning of it that fills the screen, less
+    // the characters left out.
     QString shown_text() const;
     // What the shown text is drawn in.
     QFont drawn_font() const;
+    // The characters of the shown text left out, each once: only faces that fail to render
+    // them have them.
+    QString left_out_characters() const;
+    // The families refused for a character shown.
+    QStringList refused_faces() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -46,4 +54,7 @@ private:
     mutable QString shown_;
     mutable bool cut_ = false;
     mutable QFont drawn_;
+    mutable QString left_out_;
+    mutable QStringList refused_;
+    mutable QString drawn_text_;
 };

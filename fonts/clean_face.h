@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Whether the face Qt draws `font` in renders every character of `text` it has without
@@ -13,6 +15,34 @@
 // on (QWidget::devicePixelRatioF()): Qt renders the glyphs at the font's size times it.
 bool face_draws_cleanly(const QFont& font, QStringView text, qreal device_pixel_ratio);
 
-// The application's interface font at the size of `font`: what is drawn instead of a face
-// that does not draw cleanly.
-QFont interface_font_like(const QFont& font);
+// How a text is to be drawn so that every face it is drawn in passes the check: the font
+// to draw it in, and the characters to leave out of it.
+struct CleanDrawing {
+    // `font` itself where its face draws the whole text; else the same font over the faces
+    // the text is drawn in, best first: its own face where that passes, then, for what it
+    // lacks, the first faces in the system's fallback order for its family that pass for the
+    // characters they draw. Where the own face fails: the interface font where that passes,
+    // then the system's fallbacks for the interface font's family. Qt draws a character in
+    // the first of them that has it.
+    QFont font;
+    // Characters that only faces failing the check have, each once: left out of what is
+    // drawn, since Qt would draw them in such a face.
+    QString left_out;
+    // The families refused for a character they would have drawn, each once.
+    QStringList refused;
+    // Whether the font's own face was refused.
+    bool own_face_refused = false;
+};
+
+// Where Qt would draw a character of `text` in a face that fails the check (the face of
+// `font`, or the fallback Qt takes for a character it lacks), the faces to draw it in
+// instead: see CleanDrawing. One check where the face has every character and passes; one
+// more per fallback face taken.
+CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pixel_ratio);
+
+// Gives the application's interface font the faces that draw `own_texts` (the program's own
+// texts, printable ASCII among them) without failing at the interface size on the primary
+// screen: the family the system means by the interface font's name ("Sans Serif") where it
+// passes, else the first in the system's fallback order for it that does. Qt is asked for
+// installed families, which it finds at once, not for a generic name it would search for.
+void use_clean_interface_font(QStringView own_texts);

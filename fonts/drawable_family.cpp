@@ -5,10 +5,10 @@
 
 #include "fonts/renamed_font.h"
 #include "platform/font_families.h"
+#include "platform/fonts_log.h"
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHash>
 #include <QSet>
 
@@ -80,6 +80,9 @@ std::optional<QString> register_under_literal_name(const QString& family,
     if (name.isEmpty()) {
         name = QStringLiteral("Typarium literal family %1").arg(registered.literal_names.size());
         registered.literal_families.insert(name, family);
+        qCDebug(fonts_log).noquote().nospace()
+            << "literal name: Qt would read the family \"" << family
+            << "\" as a pattern, so its faces are given to Qt as \"" << name << '"';
     }
     for (const FontFile& file : files) {
         const QPair<QString, int> face{file.path, file.face_index};
@@ -89,8 +92,7 @@ std::optional<QString> register_under_literal_name(const QString& family,
         QFile source(file.path);
         if (!source.open(QIODevice::ReadOnly))
             continue;
-        // fontconfig's index carries a variable font's named instance in its upper bits.
-        const QByteArray renamed = renamed_font(source.readAll(), file.face_index & 0xFFFF, name);
+        const QByteArray renamed = renamed_font(source.readAll(), file.face_index, name);
         if (!renamed.isEmpty()) {
             QFontDatabase::addApplicationFontFromData(renamed);
             ++registered.count;
@@ -165,15 +167,4 @@ QFont sample_font(const QString& family, int points) {
     font.setFamilies({drawable_family(family)});
     font.setPointSize(points);
     return font;
-}
-
-void use_drawable_interface_family() {
-    // Usually a generic name such as "Sans Serif", which Qt lists among its families without
-    // having a font of that name, so ask the system which font it means.
-    QFont interface_font = QGuiApplication::font();
-    const QString family = closest_installed_family(interface_font.family());
-    if (family.isEmpty() || family == interface_font.family())
-        return;
-    interface_font.setFamilies({family});
-    QGuiApplication::setFont(interface_font);
 }

@@ -29,6 +29,3 @@ qsizetype font_registrations();
 
 // The sample's font: `family` (or what the system draws in its place) at `points`.
 QFont sample_font(const QString& family, int points);
-
-// Gives the application's interface font a family Qt has, for the same reason.
-void use_drawable_interface_family();

@@ -131,12 +131,16 @@ QByteArray renamed_font(const QByteArray& font, int face_index, const QString& f
     const Reader in{font};
     constexpr quint32 collection_tag = 0x74746366; // 'ttcf'
     constexpr quint32 name_tag = 0x6E616D65;       // 'name'
+    if (face_index < 0)
+        return {};
+    // The named instance of a variable face, in the upper bits, shares the face's tables.
+    const quint32 face = quint32(face_index) & 0xFFFF;
     qsizetype directory = 0;
     if (in.u32(0) == collection_tag) {
         const auto faces = in.u32(8);
-        if (!faces || face_index < 0 || quint32(face_index) >= *faces)
+        if (!faces || face >= *faces)
             return {};
-        const auto offset = in.u32(12 + qsizetype(face_index) * 4);
+        const auto offset = in.u32(12 + qsizetype(face) * 4);
         if (!offset)
             return {};
         directory = *offset;

@@ -3,6 +3,7 @@
 
 #include "platform/face_check.h"
 #include "platform/font_families.h"
+#include "platform/fonts_log.h"
 
 #include <QFile>
 #include <QHash>
@@ -247,6 +248,14 @@ public:
                 if (glyph != 0 && !glyph_renders(face.get(), glyph, ppem, scale != 65536)) {
                     // One failing character is enough; the others stay unchecked.
                     verdicts.insert(character, false);
+                    qCDebug(fonts_log).noquote().nospace()
+                        << "refused the face " << family
+                        << (foundry.isEmpty() ? QString() : " [" + foundry + "]") << " ("
+                        << file.path << ") at " << pixel_size << " px, device pixel ratio "
+                        << device_pixel_ratio << ": the glyph of "
+                        << QString::fromUcs4(&character, 1) << " (U+"
+                        << QString::number(character, 16).toUpper().rightJustified(4, u'0')
+                        << ") fails to render";
                     for (const char32_t other : std::as_const(unchecked)) {
                         if (other != character && verdicts.value(other))
                             verdicts.remove(other);

@@ -45,3 +45,17 @@ QList<FontFile> font_files_of_family(const QString& family);
 // (letter case aside, as Qt compares foundries). From every foundry when `foundry` is empty or
 // none of those fonts is from it. Empty where the system gives no file names.
 QList<FontFile> font_files_drawn_for(const QString& family, const QString& foundry);
+
+// One family in the order the system falls back through, with the characters of a text it
+// has.
+struct FallbackFace {
+    QString family;
+    QString characters; // each once, in the order of the text
+};
+
+// The installed families the system falls back to for `family`, best first as the system
+// sorts them for that name (the order Qt's own fallback follows), each once and only those
+// that have a character of `text`, with the characters of `text` each has. `family` itself
+// is left out. Empty where the system offers no such order (Windows, whose renderer handles
+// damaged glyphs itself).
+QList<FallbackFace> fallback_faces(const QString& family, QStringView text);

@@ -3,8 +3,10 @@
 
 #include "platform/font_families.h"
 #include "platform/fontconfig_listing.h"
+#include "platform/fonts_log.h"
 
 #include <QHash>
+#include <QSet>
 #include <deque>
 #include <fontconfig/fontconfig.h>
 #include <functional>
@@ -111,6 +113,7 @@ public:
     FontconfigFonts(const FontconfigFonts&) = delete;
     FontconfigFonts& operator=(const FontconfigFonts&) = delete;
     ~FontconfigFonts() {
+        forget_fallback_orders();
         if (config_)
             FcConfigDestroy(config_);
     }
@@ -168,7 +171,78 @@ public:
         return closest;
     }
 
+    QList<FallbackFace> fallbacks_for(const QString& family, QStringView text) {
+        if (!up_to_date())
+            return {};
+        QList<char32_t> characters;
+        QSet<char32_t> seen;
+        for (const char32_t character : text.toUcs4()) {
+            if (!seen.contains(character)) {
+                seen.insert(character);
+                characters.append(character);
+            }
+        }
+        QList<FallbackFace> faces;
+        for (const SortedFamily& sorted : fallback_order(family)) {
+            if (sorted.family.compare(family, Qt::CaseInsensitive) == 0)
+                continue;
+            QString has;
+            for (const char32_t character : std::as_const(characters)) {
+                if (FcCharSetHasChar(sorted.charset, character))
+                    has.append(QString::fromUcs4(&character, 1));
+            }
+            if (!has.isEmpty())
+                faces.append({sorted.family, has});
+        }
+        return faces;
+    }
+
 private:
+    struct SortedFamily {
+        QString family;
+        FcCharSet* charset; // the family's first font in the order, owned by its font set
+    };
+
+    // fontconfig's order of every installed font for the name `family`, each family once with
+    // its best-matching font first: sorted once per name and listing.
+    const std::vector<SortedFamily>& fallback_order(const QString& family) {
+        const auto known = fallback_orders_.find(family);
+        if (known != fallback_orders_.end())
+            return known->second;
+        std::vector<SortedFamily>& order = fallback_orders_[family];
+        FcPattern* pattern = family_pattern(family);
+        FcConfigSubstitute(config_, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+        if (!sorted)
+            return order;
+        sorted_sets_.push_back(sorted);
+        QSet<QString> listed;
+        for (int i = 0; i < sorted->nfont; ++i) {
+            FcChar8* name = nullptr;
+            FcCharSet* charset = nullptr;
+            if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch ||
+                FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch)
+                continue;
+            const QString listed_family = QString::fromUtf8(reinterpret_cast<const char*>(name));
+            const QString key = listed_family.toCaseFolded();
+            if (listed.contains(key))
+                continue;
+            listed.insert(key);
+            order.push_back({listed_family, charset});
+        }
+        return order;
+    }
+
+    void forget_fallback_orders() {
+        fallback_orders_.clear();
+        for (FcFontSet* sorted : sorted_sets_)
+            FcFontSetDestroy(sorted);
+        sorted_sets_.clear();
+    }
+
     // The fonts with a family name equal to `family` in all but letter case that `wanted`
     // accepts, with their files.
     QList<FontFile> files_where(const QString& family,
@@ -270,12 +344,18 @@ private:
         folded_names_.clear();
         fonts_indexed_ = false;
         closest_.clear();
+        forget_fallback_orders();
         // At first the configuration Qt has just loaded for its own font database, shared
         // rather than loaded a second time (for thousands of fonts that takes as long as
         // listing them); afterwards, only when something changed, one loaded afresh.
         config_ = first_load ? FcConfigReference(nullptr) : FcInitLoadConfigAndFonts();
         if (!config_)
             return;
+        if (!first_load) {
+            const FcFontSet* installed = FcConfigGetFonts(config_, FcSetSystem);
+            qCDebug(fonts_log, "the installed fonts changed; listing them again: %d fonts",
+                    installed ? installed->nfont : 0);
+        }
         // Configured directories (which may not exist yet), every scanned directory below
         // them, and the configuration files themselves.
         watch(FcConfigGetConfigDirs(config_));
@@ -294,6 +374,8 @@ private:
     std::deque<std::string> folded_names_;
     bool fonts_indexed_ = false;
     QHash<QString, QString> closest_;
+    std::unordered_map<QString, std::vector<SortedFamily>> fallback_orders_;
+    std::vector<FcFontSet*> sorted_sets_;
 };
 
 // One configuration for the whole program: the listing for the arrow keys and the look-ups
@@ -331,4 +413,8 @@ QList<FontFile> font_files_of_family(const QString& family) {
 
 QList<FontFile> font_files_drawn_for(const QString& family, const QString& foundry) {
     return system_fonts().files_drawn_for(family, foundry);
+}
+
+QList<FallbackFace> fallback_faces(const QString& family, QStringView text) {
+    return system_fonts().fallbacks_for(family, text);
 }

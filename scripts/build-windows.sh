@@ -31,7 +31,8 @@ qt_version=${qt_package_version%%+*}
 qt_version=${qt_version%%-*}
 
 # Only what Typarium and its tests use: Core, Gui, Widgets, Test, the Windows platform
-# plugin (with the offscreen one for tests) and the Windows styles.
+# plugin and the Windows styles. Without FreeType Qt builds no offscreen platform plugin: the
+# tests run in the Windows platform, on a private X display under Wine.
 # -no-feature-tabletevent: Debian's source lacks wintab.h, which the tablet support includes.
 # DirectWrite and Direct2D stay on: the Windows platform plugin's font database needs them.
 qt_options=(
@@ -186,8 +187,8 @@ cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build_dir" --parallel "$(nproc)"
 (cd "$build_dir" && cpack -G ZIP > /dev/null)
 
-exe=$build_dir/app/typarium.exe
-[[ -f $exe ]] || exe=$(find "$build_dir" -name typarium.exe -not -path '*/_CPack_Packages/*' | head -1)
+# qt_standard_project_setup() puts a Windows build's programs at the top of the build folder.
+exe=$build_dir/typarium.exe
 zip=$(find "$build_dir" -maxdepth 1 -name 'typarium-*-windows-x86_64.zip' | head -1)
 [[ -f $exe && -f $zip ]] || { echo "no exe or zip in $build_dir" >&2; exit 1; }
 echo "$exe"

@@ -5,6 +5,9 @@
 # those tests as Windows programs under Wine, then checks the exe and the zip as a Windows
 # user meets them (tests/windows/check_exe.sh).
 # usage: test-windows.sh [BUILD_DIR]      (default: build-windows in the checkout)
+# TYPARIUM_WINDOWS_BUILD_LOG: the output of a build-windows.sh run (with TYPARIUM_WINDOWS_TESTS=ON)
+# that has already built BUILD_DIR, as scripts/test.sh runs it in the background; the build is
+# then not run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=$(realpath -m "${1:-build-windows}")
@@ -14,14 +17,18 @@ prefix=$work/prefix
 trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2> /dev/null || true; rm -rf "$work"' EXIT
 
 # The build's output is shown as it comes; its last two lines name the exe and the zip.
-TYPARIUM_WINDOWS_TESTS=ON bash scripts/build-windows.sh "$build_dir" | tee "$work/build.log"
-exe=$(tail -2 "$work/build.log" | head -1)
-zip=$(tail -1 "$work/build.log")
+build_log=${TYPARIUM_WINDOWS_BUILD_LOG:-}
+if [[ -z $build_log ]]; then
+    build_log=$work/build.log
+    TYPARIUM_WINDOWS_TESTS=ON bash scripts/build-windows.sh "$build_dir" | tee "$build_log"
+fi
+exe=$(tail -2 "$build_log" | head -1)
+zip=$(tail -1 "$build_log")
 
 # The tests' own Wine prefix, made afresh, whose only fonts are Wine's own and the fixture
 # fonts the Linux tests see through fontconfig: Wine would list the host's fonts as well,
 # through fontconfig, which here is shown none.
-printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' > "$work/no-host-fonts.conf"
+/usr/bin/python3 tests/support/font_files.py > "$work/no-host-fonts.conf"
 export FONTCONFIG_FILE=$work/no-host-fonts.conf WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$prefix xvfb-run --auto-servernum /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
 WINEPREFIX=$prefix /usr/lib/wine/wineserver -w

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: the Typarium authors
 
 #include "appearance/widget_colors.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include <QClipboard>
 #include <QFrame>

@@ -5,8 +5,10 @@
 // Qt 6.4 crashes drawing that glyph, so it must never be drawn in that face.
 
 #include "controls/sample_label.h"
+#include "fonts/clean_face.h"
+#include "fonts/drawable_family.h"
 #include "platform/face_check.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -98,10 +100,14 @@ void TestDamagedFonts::the_sample_avoids_the_face_where_it_fails() {
     auto* sample = qobject_cast<SampleLabel*>(w.text_label);
     QVERIFY(sample);
     const QString drawn_family = QFontInfo(sample->drawn_font()).family();
-    if (own_face)
+    if (own_face) {
         QCOMPARE(drawn_family, damaged);
-    else
-        QCOMPARE(drawn_family, QFontInfo(QApplication::font()).family());
+    } else {
+        // Another installed face, one that passes for the text.
+        QVERIFY(drawn_family != damaged);
+        QVERIFY(family_installed(drawn_family));
+        QVERIFY(face_draws_cleanly(sample->drawn_font(), text, sample->devicePixelRatioF()));
+    }
     QCOMPARE(sample->drawn_font().pointSize(), w.font_size->get().toInt());
     // Drawn for real, twice: on screen and into an image.
     w.text_label->repaint();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include <QApplication>
 #include <QListView>

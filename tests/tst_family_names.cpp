@@ -12,7 +12,7 @@
 #include "fonts/clean_face.h"
 #include "fonts/drawn_face.h"
 #include "platform/face_check.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -3,7 +3,7 @@
 
 #include "controls/long_text_entry.h"
 #include "controls/sample_label.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -42,18 +42,6 @@ bool choose_from_menu(QLineEdit* entry, const QString& text) {
     menu->close();
     delete menu;
     return found;
-}
-
-// Drags `text` over the entry and drops it at `at`, as another program would.
-void drop_into(QLineEdit* entry, const QString& text, QPoint at) {
-    QMimeData data;
-    data.setText(text);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(entry, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(entry, &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(entry, &drop);
 }
 
 // `characters` characters of sample text (a multiple of 16).
@@ -319,7 +307,9 @@ void TestHostileInput::a_dropped_text_goes_in_where_it_is_dropped() {
     paste_into(w.text_entry, before);
     w.text_entry->setCursorPosition(cursor);
     const QRect area = w.text_entry->rect();
-    drop_into(w.text_entry, dropped,
+    QMimeData dragged;
+    dragged.setText(dropped);
+    drop_onto(w.text_entry, dragged,
               QPoint(at_right_edge ? area.right() - 2 : area.left() + 2, area.center().y()));
     QCOMPARE(w.text_entry->text(), after);
     QVERIFY(qobject_cast<LongTextEntry*>(w.text_entry)->drawn_in_part());
@@ -349,13 +339,7 @@ void TestHostileInput::each_paste_reads_its_text_once() {
     int reads = 0;
     if (how == "drop") {
         CountedText dragged(pasted);
-        const QPoint at = entry->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(entry, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(entry, &move);
-        QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(entry, &drop);
+        drop_onto(entry, dragged, entry->rect().center());
         reads = dragged.reads;
     } else {
         auto* offered = new CountedText(pasted);

@@ -7,7 +7,7 @@
 
 #include "fonts/drawable_family.h"
 #include "support/private_fontconfig.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: the Typarium authors
 
 #include "controls/bound_combo_box.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
+#include "fonts/faces_for_text.h"
 #include "fonts/family_stepping.h"
 #include "fonts/font_sizes.h"
 #include "fonts/missing_characters.h"
@@ -13,6 +14,14 @@ namespace {
 
 constexpr qsizetype up = -1;
 constexpr qsizetype down = 1;
+
+// "Family:characters" -> a face and the characters of the text it has.
+QList<CoveringFace> covering_faces(const QStringList& faces) {
+    QList<CoveringFace> covering;
+    for (const QString& face : faces)
+        covering.append({face.section(u':', 0, 0), face.section(u':', 1)});
+    return covering;
+}
 
 } // namespace
 
@@ -27,6 +36,9 @@ private slots:
     void offers_sizes_8_to_59();
     void cuts_characters_as_the_full_cluster_rules_do_data();
     void cuts_characters_as_the_full_cluster_rules_do();
+    void walks_the_faces_past_those_that_fail_data();
+    void walks_the_faces_past_those_that_fail();
+    void leaves_characters_out_of_a_text();
 };
 
 void TestPreviewLogic::steps_to_the_neighbouring_family_data() {
@@ -172,6 +184,76 @@ void TestPreviewLogic::cuts_characters_as_the_full_cluster_rules_do() {
     QCOMPARE(found.shown, expected.shown);
     QCOMPARE(found.missing, expected.missing);
     QCOMPARE(found.listed, expected.listed);
+}
+
+void TestPreviewLogic::walks_the_faces_past_those_that_fail_data() {
+    QTest::addColumn<QStringList>("faces");   // "Family:characters it has", the own face first
+    QTest::addColumn<QStringList>("failing"); // "Family:character" whose glyph fails
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<QString>("left_out");
+    QTest::addColumn<QStringList>("checked"); // "Family:characters", in order
+    QTest::newRow("the own face has every character and passes")
+        << QStringList{"Own:abc", "F1:abc"} << QStringList{} << QStringList{"Own"} << ""
+        << QStringList{"Own:abc"};
+    QTest::newRow("the own face fails: the first fallback that has the text")
+        << QStringList{"Own:abc", "F1:abc", "F2:abc"} << QStringList{"Own:b"} << QStringList{"F1"}
+        << "" << QStringList{"Own:abc", "F1:abc"};
+    QTest::newRow("a fallback that fails is passed over")
+        << QStringList{"Own:ab", "F1:c", "F2:bc"} << QStringList{"F1:c"} << QStringList{"Own", "F2"}
+        << "" << QStringList{"Own:ab", "F1:c", "F2:c"};
+    QTest::newRow("only failing faces have a character: it is left out")
+        << QStringList{"Own:ab", "F1:c", "F2:b"} << QStringList{"F1:c"} << QStringList{"Own"} << "c"
+        << QStringList{"Own:ab", "F1:c"};
+    QTest::newRow("a face with nothing left to draw is not checked")
+        << QStringList{"Own:ab", "F1:ab", "F2:c"} << QStringList{"F1:a"} << QStringList{"Own", "F2"}
+        << "" << QStringList{"Own:ab", "F2:c"};
+    QTest::newRow("a failing face's sound characters go to the next face that has them")
+        << QStringList{"Own:abc", "F1:a", "F2:bc"} << QStringList{"Own:a"}
+        << QStringList{"F1", "F2"} << "" << QStringList{"Own:abc", "F1:a", "F2:bc"};
+    QTest::newRow("a face that fails for one character draws none")
+        << QStringList{"Own:ab", "F1:b"} << QStringList{"Own:a"} << QStringList{"F1"} << "a"
+        << QStringList{"Own:ab", "F1:b"};
+    QTest::newRow("characters beyond the BMP")
+        << QStringList{"Own:a\U0001F600", "F1:\U0001F600"} << QStringList{"Own:\U0001F600"}
+        << QStringList{"F1"} << "a" << QStringList{"Own:a\U0001F600", "F1:\U0001F600"};
+    QTest::newRow("no face at all")
+        << QStringList{} << QStringList{} << QStringList{} << "" << QStringList{};
+}
+
+void TestPreviewLogic::walks_the_faces_past_those_that_fail() {
+    QFETCH(QStringList, faces);
+    QFETCH(QStringList, failing);
+    QFETCH(QStringList, families);
+    QFETCH(QString, left_out);
+    QFETCH(QStringList, checked);
+    QStringList checks;
+    const FacesForText walked =
+        faces_for_text(covering_faces(faces), [&](const QString& family, const QString& text) {
+            checks << family + u':' + text;
+            for (const char32_t character : text.toUcs4()) {
+                if (failing.contains(family + u':' + QString::fromUcs4(&character, 1)))
+                    return false;
+            }
+            return true;
+        });
+    QCOMPARE(walked.families, families);
+    QCOMPARE(walked.left_out, left_out);
+    QCOMPARE(checks, checked);
+    // Every face checked and not taken is reported refused, with what it would have drawn.
+    QStringList refused;
+    for (const CoveringFace& face : walked.refused)
+        refused << face.family + u':' + face.characters;
+    for (const QString& check : std::as_const(checks))
+        QCOMPARE(refused.contains(check), !families.contains(check.section(u':', 0, 0)));
+}
+
+void TestPreviewLogic::leaves_characters_out_of_a_text() {
+    QCOMPARE(without_characters(QStringLiteral("going"), QStringLiteral("g")),
+             QStringLiteral("oin"));
+    QCOMPARE(
+        without_characters(QStringLiteral("a\U0001F600b\U0001F600"), QStringLiteral("\U0001F600")),
+        QStringLiteral("ab"));
+    QCOMPARE(without_characters(QStringLiteral("same"), QString()), QStringLiteral("same"));
 }
 
 QTEST_APPLESS_MAIN(TestPreviewLogic)

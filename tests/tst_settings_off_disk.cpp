@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "colour_codes/settings_off_disk.h"
+#include "app/settings_off_disk.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -5,7 +5,7 @@
 // server, and the clipboard is read by xclip, another program, as a user's paste would.
 
 #include "colour_codes/color_picker.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -9,58 +9,17 @@ usage: long_text_through_bridge.py TYPARIUM CLOSE_WINDOW
 Needs what read_through_bridge.py needs (bridge_session.sh sets it up), and xclip.
 Prints a PASS or FAIL line per check and a count.
 """
+import pathlib
 import subprocess
 import sys
 import time
 
-import gi
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from atspi_bridge import Bridge, pyatspi  # noqa: E402
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
-import pyatspi  # noqa: E402
-
-TIMEOUT = 20
-typarium, close_window = sys.argv[1], sys.argv[2]
-passed = failed = 0
-context = GLib.MainContext.default()
-
-
-def check(ok, what, seen=None):
-    global passed, failed
-    if ok:
-        passed += 1
-        print(f"PASS: {what}")
-    else:
-        failed += 1
-        print(f"FAIL: {what}" + (f" (seen: {seen!r})" if seen is not None else ""))
-    return ok
-
-
-def give_up(what):
-    print(f"FAIL: {what}")
-    print(f"{passed} passed, {failed + 1} failed")
-    if program.poll() is None:
-        program.kill()
-    sys.exit(1)
-
-
-def wait_for(condition, timeout=TIMEOUT):
-    """Polls `condition` (events delivered in between) until it holds or time runs out."""
-    deadline = time.monotonic() + timeout
-    while True:
-        while context.iteration(False):
-            pass
-        result = condition()
-        if result or time.monotonic() > deadline:
-            return result
-        time.sleep(0.02)
-
-
-def xdotool(*args):
-    try:
-        subprocess.run(["xdotool", *args], check=True, timeout=TIMEOUT, stdout=subprocess.DEVNULL)
-    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
-        give_up(f"xdotool {' '.join(args)}: {error}")
+bridge = Bridge(timeout=20)
+check, give_up = bridge.report.check, bridge.give_up
+wait_for, xdotool = bridge.wait_for, bridge.xdotool
 
 
 def offer_once(selection, text):
@@ -75,7 +34,7 @@ def offer_once(selection, text):
     # Asking for the list of targets is no request for the text: xclip serves it freely.
     def owned():
         targets = subprocess.run(["xclip", "-o", "-selection", selection, "-t", "TARGETS"],
-                                 capture_output=True, timeout=TIMEOUT)
+                                 capture_output=True, timeout=bridge.timeout)
         return targets.returncode == 0 and b"UTF8_STRING" in targets.stdout
     if not wait_for(owned):
         give_up(f"xclip did not take the {selection} selection")
@@ -84,7 +43,7 @@ def offer_once(selection, text):
 
 def served(owner):
     try:
-        return owner.wait(timeout=TIMEOUT) == 0
+        return owner.wait(timeout=bridge.timeout) == 0
     except subprocess.TimeoutExpired:
         owner.kill()
         return False
@@ -105,28 +64,8 @@ def record(event):
 for kind in ("object:text-changed:insert", "object:text-caret-moved"):
     pyatspi.Registry.registerEventListener(record, kind)
 
-program = subprocess.Popen([typarium])
-
-
-def find_application():
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is not None and application.get_process_id() == program.pid:
-            return application
-    return None
-
-
-application = wait_for(find_application)
-if not application:
-    give_up("the program did not appear on the accessibility bus")
-application.set_cache_mask(Atspi.Cache.NONE)
-found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Typarium$"],
-                       capture_output=True, text=True, timeout=TIMEOUT)
-if found.returncode != 0:
-    give_up("no window titled 'Typarium' appeared")
-window_id = found.stdout.split()[0]
-window = wait_for(lambda: next((w for w in application if w.name == "Typarium"), None))
-if not window:
-    give_up("the window is not on the accessibility bus")
+bridge.start()
+window_id, window = bridge.window("Typarium")
 
 
 def find_entry(parent):
@@ -223,12 +162,4 @@ check(wait_for(lambda: ("object:text-changed:insert", len(long_text), "Z") in ev
 check(text.getText(len(long_text) - 3, -1) == long_text[-3:] + "Z",
       "the typed Z reads at the end", text.getText(len(long_text) - 3, -1))
 
-subprocess.run([close_window, window_id], timeout=TIMEOUT)
-try:
-    status = program.wait(timeout=TIMEOUT)
-except subprocess.TimeoutExpired:
-    program.kill()
-    status = "still running"
-check(status == 0, "the program ends with status 0 when its window is closed", status)
-print(f"{passed} passed, {failed} failed")
-sys.exit(1 if failed else 0)
+bridge.close(window_id)

@@ -15,52 +15,12 @@ import subprocess
 import sys
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
-import pyatspi  # noqa: E402
-
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
-from session_checks import Report, wait_until, x_window  # noqa: E402
+from atspi_bridge import Bridge, pyatspi  # noqa: E402
 
-TIMEOUT = 15
-typarium, close_window = sys.argv[1], sys.argv[2]
-report = Report()
-check = report.check
-context = GLib.MainContext.default()
-
-
-def give_up(what):
-    check(False, what)
-    report.summary()
-    if program.poll() is None:
-        program.kill()
-    sys.exit(1)
-
-
-def pump():
-    while context.iteration(False):
-        pass
-
-
-def wait_for(condition, timeout=TIMEOUT):
-    """Polls `condition` (events delivered in between) until it holds or time runs out."""
-    return wait_until(condition, timeout, between=pump)
-
-
-def xdotool(*args):
-    try:
-        subprocess.run(["xdotool", *args], check=True, timeout=TIMEOUT, stdout=subprocess.DEVNULL)
-    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
-        give_up(f"xdotool {' '.join(args)}: {error}")
-
-
-def wait_for_x_window(title):
-    window = x_window(title, TIMEOUT)
-    if not window:
-        give_up(f"no window titled {title!r} appeared")
-    return window
+bridge = Bridge(timeout=15)
+check, give_up = bridge.report.check, bridge.give_up
+wait_for, xdotool = bridge.wait_for, bridge.xdotool
 
 
 def fixture_families():
@@ -149,25 +109,8 @@ def check_change(box, what, expected, since):
 
 
 start = time.monotonic()
-program = subprocess.Popen([typarium])
-
-
-def find_application():
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is not None and application.get_process_id() == program.pid:
-            return application
-    return None
-
-
-application = wait_for(find_application)
-if not application:
-    give_up("the program did not appear on the accessibility bus")
-# Every read goes to the program, not to a copy kept in this process.
-application.set_cache_mask(Atspi.Cache.NONE)
-window_id = wait_for_x_window("Typarium")
-window = wait_for(lambda: next((w for w in application if w.name == "Typarium"), None))
-if not window:
-    give_up("the window is not on the accessibility bus")
+bridge.start()
+window_id, window = bridge.window("Typarium")
 
 all_controls = controls(window)
 print("What a reader reads (role | name | description | text | value):")
@@ -308,11 +251,7 @@ def dialog_button(dialog, name):
 
 def open_colour_dialog():
     xdotool("key", "space")
-    wait_for_x_window("Choose color")
-    dialog = wait_for(lambda: next((w for w in application if w.name == "Choose color"), None))
-    if not dialog:
-        give_up("the colour dialog is not on the accessibility bus")
-    return dialog
+    return bridge.window("Choose color")[1]
 
 
 def close_by_cancel_button(dialog):
@@ -348,14 +287,6 @@ for expected in ("Copy Font Name", "Copy RGB line", "Copy hex line", "Dark Mode"
     check(wait_for(lambda: focused(all_controls) == [expected]),
           f"Tab moves on to {expected!r}", focused(all_controls))
 
-# The window manager's close request; the program ends cleanly (no leak under a sanitizer).
-subprocess.run([close_window, window_id], timeout=TIMEOUT)
-try:
-    status = program.wait(timeout=TIMEOUT)
-except subprocess.TimeoutExpired:
-    program.kill()
-    status = "still running"
-check(status == 0, "the program ends with status 0 when its window is closed", status)
-
-print(f"the bridge session took {time.monotonic() - start:.1f} s")
-sys.exit(report.summary())
+print(f"the bridge session took {time.monotonic() - start:.1f} s before closing")
+# The window manager's close request.
+bridge.close(window_id)

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: the Typarium authors
-"""Tiny TrueType fonts whose every glyph is a box, and fonts.conf files that show fontconfig
-only given folders: what the tests' fixture fonts and the benchmark's font sets are made of."""
+"""Tiny TrueType fonts whose every glyph is a box: what the tests' fixture fonts and the
+benchmark's font sets are made of."""
 import io
 import pathlib
 
@@ -67,16 +67,3 @@ def box_font(family, chars, advance, typographic_family=None, special_glyphs=Non
 def write_font(path, family, chars, advance, **options):
     """Writes box_font(family, chars, advance, **options) to `path`."""
     pathlib.Path(path).write_bytes(box_font(family, chars, advance, **options))
-
-
-def fonts_conf(folders, cache, no_rescan=False):
-    """A fonts.conf that lists `folders` alone and keeps fontconfig's cache in `cache`;
-    `no_rescan` turns off fontconfig's own periodic check for changed folders."""
-    dirs = "".join(f"  <dir>{pathlib.Path(folder).resolve()}</dir>\n" for folder in folders)
-    rescan = "  <config><rescan><int>0</int></rescan></config>\n" if no_rescan else ""
-    return f"""<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-{dirs}  <cachedir>{pathlib.Path(cache).resolve()}</cachedir>
-{rescan}</fontconfig>
-"""

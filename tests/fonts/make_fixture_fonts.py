@@ -18,6 +18,7 @@ OUTPUT_DIR/windows/    fonts the Windows checks install: one marked for the
                        longer than GDI's 31 characters, one with an absurdly large glyph
 OUTPUT_DIR/fonts.conf  lists OUTPUT_DIR/installed alone, with its cache next to it
 OUTPUT_DIR/damaged.conf  lists OUTPUT_DIR/installed and OUTPUT_DIR/damaged
+OUTPUT_DIR/damaged-interface.conf  as damaged.conf, with the damaged font as sans-serif
 OUTPUT_DIR/names.conf  lists OUTPUT_DIR/installed, literal, twins, case and bitmap
 """
 import pathlib
@@ -28,12 +29,16 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 from fontTools.ttLib.scaleUpem import scale_upem
 
-from box_fonts import fonts_conf, glyph_name, write_font
+from box_fonts import glyph_name, write_font
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from font_files import fonts_conf, simple_glyph_flags  # noqa: E402
 
 PRINTABLE_ASCII = [chr(c) for c in range(0x20, 0x7F)]
 LATIN_EXTRA = list("ÜüÏïØøÉéÅå")
 CYRILLIC = [chr(c) for c in range(0x410, 0x450)]
 PRIVATE_USE = [chr(c) for c in range(0xE000, 0xE010)]
+ONLY_DAMAGED = "\u014b"
 
 
 def zigzag_glyph(points):
@@ -47,6 +52,7 @@ def zigzag_glyph(points):
     return pen.glyph()
 
 
+# Qt's interface font asks for "Sans Serif", other programs for "sans-serif".
 def damage_glyph(path, char):
     """Overwrites, in the font file at `path`, every x coordinate of the glyph of `char` that is
     stored as a 16-bit delta with +32767. The outline then spans more than a million units:
@@ -57,21 +63,7 @@ def damage_glyph(path, char):
     start = font.reader.tables["glyf"].offset + font["loca"][glyph_index]
     data = bytearray(pathlib.Path(path).read_bytes())
     font.close()
-    contours = struct.unpack_from(">h", data, start)[0]
-    assert contours > 0, "a simple glyph"
-    at = start + 10
-    points = struct.unpack_from(">H", data, at + 2 * (contours - 1))[0] + 1
-    at += 2 * contours
-    at += 2 + struct.unpack_from(">H", data, at)[0]  # the instructions
-    flags = []
-    while len(flags) < points:
-        flag = data[at]
-        at += 1
-        repeat = 0
-        if flag & 0x08:
-            repeat = data[at]
-            at += 1
-        flags += [flag] * (repeat + 1)
+    flags, _, at = simple_glyph_flags(data, start)
     damaged = 0
     for flag in flags:
         if flag & 0x02:  # a one-byte delta
@@ -180,10 +172,12 @@ def main():
     # Code pages 1252 (Latin 1) and 1251 (Cyrillic): GDI reports one entry per character set.
     write_font(charsets / "two-charsets.ttf", "Typarium Two Charsets", latin + CYRILLIC, 600,
                code_pages=(1 << 0) | (1 << 2))
-    # Its "g" fails to render; its name has a "g", so the menu draws that glyph too.
-    write_font(damaged / "damaged.ttf", "Typarium Damaged", latin, 600,
-               special_glyphs={"g": zigzag_glyph(40)})
+    # Its "g" fails to render; its name has a "g", so the menu draws that glyph too. So does
+    # its "ŋ", which no other fixture font has.
+    write_font(damaged / "damaged.ttf", "Typarium Damaged", latin + [ONLY_DAMAGED], 600,
+               special_glyphs={"g": zigzag_glyph(40), ONLY_DAMAGED: zigzag_glyph(40)})
     damage_glyph(damaged / "damaged.ttf", "g")
+    damage_glyph(damaged / "damaged.ttf", ONLY_DAMAGED)
     # One family name, two foundries (OS/2 vendor ids), two widths: Qt lists "Typarium Twin
     # [AAAA]" and "Typarium Twin [BBBB]", fontconfig "Typarium Twin".
     write_font(twins / "twin-aaaa.ttf", "Typarium Twin", latin, 400, vendor="AAAA")
@@ -217,6 +211,9 @@ def main():
     cache = out / "cache"
     (out / "fonts.conf").write_text(fonts_conf([installed], cache, no_rescan=True))
     (out / "damaged.conf").write_text(fonts_conf([installed, damaged], cache, no_rescan=True))
+    # The damaged font as the default sans-serif, which Qt's interface font resolves to.
+    (out / "damaged-interface.conf").write_text(
+        fonts_conf([installed, damaged], cache, no_rescan=True, interface=["Typarium Damaged"]))
     (out / "names.conf").write_text(
         fonts_conf([installed, literal, twins, case, bitmap], cache, no_rescan=True))
 

@@ -19,6 +19,9 @@ on was refused by the face check (the sample or the row drawn in the interface f
 caption and Copy Font Name name the chosen family every time, and Qt alone crashed on at
 least one combination (otherwise the corpus no longer reaches the fault and proves nothing).
 
+FACE_FUZZ_ONLY=TEXT runs only the settings whose name has TEXT (e.g. "damaged-interface",
+where the interface font and the default sans-serif are damaged fonts).
+
 The full product is too large for the test's time, so each setting draws a sample of the
 combinations, chosen with a fixed seed: FACE_FUZZ_SAMPLES font and size combinations (60 by
 default) and FACE_FUZZ_ROWS menu rows (15), the fonts damaged at one letter's outline, where
@@ -34,7 +37,9 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path[:0] = [str(pathlib.Path(__file__).resolve().parent),
+                str(pathlib.Path(__file__).resolve().parent.parent / "support")]
+import font_files  # noqa: E402
 import make_damaged_corpus  # noqa: E402
 
 SCALES = ["1", "1.25", "1.5", "2", "3"]
@@ -42,25 +47,28 @@ HINT_STYLES = ["none", "slight", "full"]
 ANTIALIAS = ["true", "false"]
 RGBA = ["none", "rgb"]
 SIZES = list(range(8, 60))
+# Where the interface font and the default sans-serif are damaged fonts themselves: 100 %,
+# 150 % and 200 %, in the settings most desktops have.
+INTERFACE_SCALES = ["1", "1.5", "2"]
+INTERFACE_FONTS = 2
 CORPUS_SIZE = 300
 
 
-def fonts_conf(fixture, corpus, cache, hint, antialias, rgba):
-    return f"""<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>{(fixture / "installed").resolve()}</dir>
-  <dir>{corpus.resolve()}</dir>
-  <cachedir>{cache.resolve()}</cachedir>
-  <config><rescan><int>0</int></rescan></config>
-  <match target="font">
-    <edit name="hinting" mode="assign"><bool>{"false" if hint == "none" else "true"}</bool></edit>
-    <edit name="hintstyle" mode="assign"><const>hint{hint}</const></edit>
-    <edit name="antialias" mode="assign"><bool>{antialias}</bool></edit>
-    <edit name="rgba" mode="assign"><const>{rgba}</const></edit>
-  </match>
-</fontconfig>
-"""
+def fonts_conf(fixture, corpus, cache, hint, antialias, rgba, interface=()):
+    """`interface`: damaged families made the default sans-serif and the interface font."""
+    damaged = [fixture / "damaged"] if interface else []
+    return font_files.fonts_conf(
+        [fixture / "installed", *damaged, corpus], cache, no_rescan=True,
+        edits=[("hinting", f"<bool>{'false' if hint == 'none' else 'true'}</bool>"),
+               ("hintstyle", f"<const>hint{hint}</const>"),
+               ("antialias", f"<bool>{antialias}</bool>"),
+               ("rgba", f"<const>{rgba}</const>")],
+        interface=interface)
+
+
+def setting_name(scale, hint, antialias, rgba, damaged_interface):
+    name = f"scale{scale}-hint{hint}-aa{antialias}-rgba{rgba}"
+    return name + "-damaged-interface" if damaged_interface else name
 
 
 def run_child(child, mode, plan_path, environment):
@@ -108,6 +116,7 @@ def main():
     samples = int(os.environ.get("FACE_FUZZ_SAMPLES", "60"))
     rows = int(os.environ.get("FACE_FUZZ_ROWS", "15"))
     jobs = int(os.environ.get("FACE_FUZZ_JOBS", "2"))
+    only = os.environ.get("FACE_FUZZ_ONLY", "")
     started = time.monotonic()
 
     work.mkdir(parents=True, exist_ok=True)
@@ -118,21 +127,28 @@ def main():
         index, name, family, kind, what = line.split("\t")
         corpus.append({"family": family, "kind": kind, "what": what, "name": name})
 
+    rng = random.Random(seed)
+    # Damaged at a letter every text of the program has: the interface fonts crash Qt alone
+    # wherever they are drawn at a size where that letter fails, the fixture's damaged font
+    # ("g") at every size.
+    extreme_fonts = [font["family"] for font in corpus if font["kind"] == "extreme"]
+    interface = ["Typarium Damaged"] + rng.sample(extreme_fonts, INTERFACE_FONTS - 1)
     settings = []
     for scale in SCALES:
         for hint in HINT_STYLES:
             for antialias in ANTIALIAS:
                 for rgba in RGBA:
-                    settings.append((scale, hint, antialias, rgba))
+                    settings.append((scale, hint, antialias, rgba, ()))
+    for scale in INTERFACE_SCALES:
+        settings.append((scale, "full", "true", "none", tuple(interface)))
 
-    rng = random.Random(seed)
     plans = []
-    for number, (scale, hint, antialias, rgba) in enumerate(settings):
-        name = f"scale{scale}-hint{hint}-aa{antialias}-rgba{rgba}"
+    for number, (scale, hint, antialias, rgba, damaged_interface) in enumerate(settings):
+        name = setting_name(scale, hint, antialias, rgba, damaged_interface)
         conf = work / "conf" / f"{name}.conf"
         conf.parent.mkdir(exist_ok=True)
         conf.write_text(fonts_conf(fixture, work / "corpus" / "fonts", work / "cache",
-                                   hint, antialias, rgba))
+                                   hint, antialias, rgba, damaged_interface))
         weights = [2 if font["kind"] == "extreme" else 1 for font in corpus]
         chosen = set()
         while len(chosen) < samples:
@@ -141,6 +157,12 @@ def main():
         for index in rng.sample(range(len(corpus)), rows):
             chosen.add((index, 0))
         combinations = []
+        if damaged_interface:
+            # The interface fonts themselves chosen, at every size a sample may have.
+            for family in damaged_interface:
+                for index, font in enumerate(corpus):
+                    if font["family"] == family:
+                        chosen.update((index, size) for size in rng.sample(SIZES, 10))
         for index, size in sorted(chosen):
             family = corpus[index]["family"]
             if size:
@@ -155,7 +177,8 @@ def main():
         # Qt alone crashes on purpose: no sanitizer report is wanted from it.
         qt_environment = dict(environment, ASAN_OPTIONS="detect_leaks=0:handle_segv=0"
                               ":allow_user_segv_handler=1")
-        plans.append((name, plan, combinations, environment, qt_environment))
+        if only in name:
+            plans.append((name, plan, combinations, environment, qt_environment))
 
     # One cache for all settings, made before any child runs.
     if shutil.which("fc-cache"):
@@ -206,7 +229,7 @@ def main():
                                     f"{truth}")
                     continue
                 fields = dict(field.split("=", 1) for field in verdict.split())
-                refused = fields.get(what) == "interface"
+                refused = fields.get(what) == "fallback"
                 if refused:
                     figures["refused"] += 1
                     if not crashed:
@@ -214,20 +237,23 @@ def main():
                 if crashed and not refused:
                     failures.append(f"{where}: Qt alone crashed ({truth}), the check let the "
                                     f"face be drawn ({verdict})")
-                if what == "sample" and fields.get("sample") not in ("own", "interface"):
+                if what == "sample" and fields.get("sample") not in ("own", "fallback"):
                     failures.append(f"{where}: the sample was drawn in {fields.get('sample')}")
                 if what == "sample" and (fields.get("caption") != "ok" or
                                          fields.get("copy") != "ok"):
                     failures.append(f"{where}: caption or Copy Font Name changed ({verdict})")
 
     extreme = sum(1 for font in corpus if font["kind"] == "extreme")
+    settings = [setting for setting in settings if only in setting_name(*setting)]
     fonts_run = {c[2] for plan in plans for c in plan[2]}
     print(f"face fuzz: {len(fonts_run)} of {len(corpus)} fonts ({extreme} with one outline "
           f"pushed to extremes, {len(corpus) - extreme} with random bytes damaged), "
           f"{len(sizes_run)} sizes "
           f"({min(sizes_run)}-{max(sizes_run)} pt) and the menu row, {len(settings)} settings "
           f"({len(SCALES)} scale factors x {len(HINT_STYLES)} hint styles x {len(ANTIALIAS)} "
-          f"anti-aliasing x {len(RGBA)} sub-pixel orders), seed {seed}")
+          f"anti-aliasing x {len(RGBA)} sub-pixel orders, and {len(INTERFACE_SCALES)} scale "
+          f"factors with damaged fonts as the interface font and sans-serif: "
+          f"{', '.join(interface)}), seed {seed}")
     print(f"face fuzz: {figures['combinations']} combinations drawn by Qt alone and by the "
           f"program ({figures['samples']} samples, {figures['rows']} menu rows) of "
           f"{len(corpus) * (len(SIZES) + 1) * len(settings)} in the full product")

@@ -19,8 +19,9 @@
 // program: the program's main window (system families, prepare_application()) shows the
 //          combination: the family and size chosen as the size and family menus choose them,
 //          the sample drawn, the caption drawn, Copy Font Name pressed; or the family menu open
-//          at the family's row. It writes "end ID sample=own|interface caption=ok|wrong
-//          copy=ok|wrong" or "end ID row=own|interface".
+//          at the family's row. It writes "end ID sample=own|fallback caption=ok|wrong
+//          copy=ok|wrong" or "end ID row=own|fallback". With the sample it also types the text
+//          into the entry and shows the sample's tooltip.
 
 #include "app/application_setup.h"
 #include "app/main_window.h"
@@ -38,6 +39,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -177,7 +179,8 @@ int draw_with_qt(const QList<Combination>& plan) {
     QFontDatabase::families();
     for (const Combination& combination : plan)
         QFontInfo(QFont(combination.family)).family();
-    canvas.text = sample;
+    // A space: the interface font, which the canvas starts with, may be a damaged one.
+    canvas.text = QStringLiteral(" ");
     canvas.repaint();
     supervise(plan, [&](const Combination& combination) -> QByteArray {
         QFont face; // as the program makes its fonts: the application font, one family
@@ -201,7 +204,6 @@ int draw_with_program(const QList<Combination>& plan) {
     window.text_entry->setText(sample_text());
     update_text(window);
     window.text_label->repaint();
-    const QString interface_family = QFontInfo(QApplication::font()).family();
     BoundComboBox* menu_box = window.font_select;
     QAbstractItemView* menu = menu_box->view();
     // Drawn in this process: the program's path is not to crash, and when it does the parent
@@ -222,7 +224,7 @@ int draw_with_program(const QList<Combination>& plan) {
             const std::optional<QFont> face = own_face(combination.family, menu->font());
             const bool own = face && face_draws_cleanly(*face, combination.family,
                                                         menu->viewport()->devicePixelRatioF());
-            return own ? "row=own" : "row=interface";
+            return own ? "row=own" : "row=fallback";
         }
         if (menu->isVisible())
             menu_box->hidePopup();
@@ -231,17 +233,27 @@ int draw_with_program(const QList<Combination>& plan) {
         update_font(window);
         window.text_label->repaint();
         menu_box->repaint(); // the caption
+        // The entry, typed into, and the sample's tooltip, which names families and
+        // characters: both drawn in the interface font.
+        window.text_entry->setText(sample_text() + combination.family);
+        window.text_entry->repaint();
+        QHelpEvent tooltip(QEvent::ToolTip, QPoint(4, 4),
+                           window.text_label->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(window.text_label, &tooltip);
+        if (QWidget* tip = QApplication::activePopupWidget())
+            tip->repaint();
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown->inherits("QTipLabel") && shown->isVisible())
+                shown->repaint();
+        }
         const QString drawn = QFontInfo(window.text_label->drawn_font()).family();
         const bool own = drawn == combination.family;
-        const bool interface = drawn == interface_family;
         const bool caption = menu_box->caption() == combination.family &&
                              window.text_label->font().families().value(0).size() > 0;
         QApplication::clipboard()->clear();
         QTest::mouseClick(window.copy_font_button, Qt::LeftButton);
         const bool copy = QApplication::clipboard()->text() == combination.family;
-        const QByteArray sample = own         ? QByteArray("own")
-                                  : interface ? QByteArray("interface")
-                                              : "other:" + drawn.toUtf8();
+        const QByteArray sample = own ? QByteArray("own") : QByteArray("fallback");
         return "sample=" + sample + (caption ? " caption=ok" : " caption=wrong") +
                (copy ? " copy=ok" : " copy=wrong");
     });

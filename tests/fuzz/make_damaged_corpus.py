@@ -29,6 +29,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "fonts"))
 import make_fixture_fonts as fixture  # noqa: E402
+from font_files import simple_glyph_flags  # noqa: E402
 
 from fontTools.fontBuilder import FontBuilder  # noqa: E402
 from fontTools.misc.psCharStrings import T2CharString  # noqa: E402
@@ -130,21 +131,7 @@ class Base:
         """Offsets of the 16-bit deltas of one simple glyph, as fixture.damage_glyph reads them."""
         data = self.data
         start = self.tables["glyf"][0] + font["loca"][glyph_index]
-        contours = struct.unpack_from(">h", data, start)[0]
-        at = start + 10
-        points = struct.unpack_from(">H", data, at + 2 * (contours - 1))[0] + 1
-        at += 2 * contours
-        at += 2 + struct.unpack_from(">H", data, at)[0]
-        flags_at = at
-        flags = []
-        while len(flags) < points:
-            flag = data[at]
-            at += 1
-            repeat = 0
-            if flag & 0x08:
-                repeat = data[at]
-                at += 1
-            flags += [flag] * (repeat + 1)
+        flags, flags_at, at = simple_glyph_flags(data, start)
         self.flags[char] = (flags_at, at - flags_at)
         offsets = []
         for short, same in ((0x02, 0x10), (0x04, 0x20)):  # the x deltas, then the y deltas

@@ -1,36 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: the Typarium authors
-# What the shell tests of the real program share: PASS and FAIL lines and the closing count
-# "N passed, M failed", waits on a condition rather than for a fixed time, the program's X
-# window, the accessibility bus and controls found by their accessible role and name. The X
+# What the shell tests of the real program share: the pass/fail reporter (report.sh), waits on
+# a condition rather than for a fixed time, the program's X window, the accessibility bus and controls found by their accessible role and name. The X
 # server and the session bus come from the command that runs the test (CMake's X_SESSION).
 # Source it after `set -euo pipefail`.
 
 support=$(dirname "${BASH_SOURCE[0]}")
-passed=0
-failed=0
-
-pass() {
-    echo "PASS: $*"
-    passed=$((passed + 1))
-}
-
-fail() {
-    echo "FAIL: $*"
-    failed=$((failed + 1))
-}
-
-# Prints the count and ends the test: status 0 when nothing failed, else 1.
-finish() {
-    echo "$passed passed, $failed failed"
-    exit $((failed > 0 ? 1 : 0))
-}
-
-# A failure after which the test cannot go on.
-give_up() {
-    fail "$*"
-    finish
-}
+source "$support/report.sh"
 
 # Commands run when the test ends, however it ends, the last added first.
 exit_steps=()

@@ -26,9 +26,10 @@ import tempfile
 import time
 
 tests = pathlib.Path(__file__).resolve().parent.parent
-sys.path[:0] = [str(tests / "support"), str(tests / "fonts")]
-from box_fonts import fonts_conf  # noqa: E402
-from session_checks import Failure, Report, start_session_bus, wait_for  # noqa: E402
+sys.path.insert(0, str(tests / "support"))
+from font_files import fonts_conf  # noqa: E402
+from report import Failure, Report  # noqa: E402
+from session_checks import start_session_bus, wait_for  # noqa: E402
 
 TEST_USER = "typarium-test"
 START_RGB = "RGB (0, 0, 0) - CSS, JavaScript"
@@ -60,7 +61,7 @@ class Session:
         shared = self.work / "shared"
         shared.mkdir()
         self.typarium = shutil.copy2(typarium, shared / "typarium")
-        for script in ("control_centre.py", "session_checks.py"):
+        for script in ("control_centre.py", "session_checks.py", "report.py"):
             shutil.copy2(tests / "support" / script, shared / script)
         self.control_centre = shared / "control_centre.py"
         self.virtual_input = shutil.copy2(virtual_input, shared / "virtual_input")

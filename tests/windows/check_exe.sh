@@ -11,11 +11,7 @@ exe=$(realpath "$2")
 zip=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-passed=0
-failed=0
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
-result() { if "${@:2}"; then pass "$1"; else fail "$1"; fi; }
+source "$source_dir/tests/support/report.sh"
 
 qt_dir=$(sed -n 's/^TYPARIUM_WINDOWS_QT:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
@@ -29,21 +25,18 @@ result "file calls typarium.exe a 64-bit Windows GUI program ($description)" \
 beside=$(find "$(dirname "$exe")" -maxdepth 1 -iname '*.dll' | wc -l)
 result "no DLL beside the exe" test "$beside" -eq 0
 
-resources=$(/usr/bin/python3 - "$exe" "$version" 2>&1 << 'PYTHON'
+resources=$(/usr/bin/python3 - "$exe" "$version" "$source_dir/tests/support" 2>&1 << 'PYTHON'
 import sys
 
 import pefile
 
 exe, version = sys.argv[1], sys.argv[2]
+sys.path.insert(0, sys.argv[3])
+from report import Report  # noqa: E402
+
 pe = pefile.PE(exe)
-failed = False
-
-
-def check(ok, what, detail=""):
-    global failed
-    print(f"{'PASS' if ok else 'FAIL'}: {what}" + ("" if ok else f": {detail}"))
-    failed |= not ok
-
+report = Report()
+check = report.check
 
 # Only DLLs every 64-bit Windows has: no C++ runtime, no winpthread, no Qt. The
 # api-ms-win-* names are API sets, which Windows (8 and later) maps to its own DLLs.
@@ -95,15 +88,10 @@ for kind in resources.entries if resources else []:
                 sizes.add(width)
 check({16, 24, 32, 48, 256} <= sizes, "the exe's icon has 16 to 256 px images",
       f"sizes {sorted(sizes)}")
-sys.exit(1 if failed else 0)
+sys.exit(report.summary())
 PYTHON
 )
-status=$?
-echo "$resources"
-passed=$((passed + $(grep -c '^PASS' <<< "$resources")))
-failed=$((failed + $(grep -c '^FAIL' <<< "$resources")))
-[[ $status -eq 0 || $(grep -c '^FAIL' <<< "$resources") -gt 0 ]] ||
-    fail "reading the exe's resources"
+counted "$resources"
 
 # The zip.
 listing=$(unzip -Z1 "$zip")
@@ -141,15 +129,10 @@ if cmake -S "$here/minimal_qt" -B "$work/minimal_qt" -G Ninja -DCMAKE_BUILD_TYPE
         >> "$work/minimal.log" 2>&1; then
     session=$(/usr/bin/python3 "$here/exe_session.py" "$exe" "$work/minimal_qt/minimal_qt.exe" \
         "$work/list_families.exe" "$work/uia_probe.exe" "$work/fonts")
-    echo "$session" | grep -v ' passed, .* failed$'
-    passed=$((passed + $(echo "$session" | grep -c '^PASS')))
-    failed=$((failed + $(echo "$session" | grep -c '^FAIL')))
-    echo "$session" | tail -1 | grep -q ' passed, 0 failed$' ||
-        { [[ $(echo "$session" | grep -c '^FAIL') -gt 0 ]] || fail "the Wine session ended early"; }
+    counted "$session"
 else
     cat "$work/minimal.log"
     fail "building the helper programs of the Wine session"
 fi
 
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+finish

@@ -28,7 +28,7 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -municode -
 
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -static \
     -I "$source_dir" \
-    "$source_dir/colour_codes/registry_in_memory.cpp" \
+    "$source_dir/platform/registry_in_memory.cpp" \
     "$source_dir/tests/windows/registry_in_memory_check.cpp" \
     -ladvapi32 -o "$work/registry_in_memory_check.exe"
 

@@ -28,6 +28,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from font_files import fonts_conf  # noqa: E402
+from report import Report  # noqa: E402
+
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
 # The system's button-face colour for this session, one no Qt default and no Wine default
@@ -40,19 +44,8 @@ PICKED_COLOR = "#3366cc"
 LONG_FAMILY = "Typarium Family Name Longer Than GDI Keeps"
 JAPANESE_FAMILY = "Typarium Vertical"
 
-passed = 0
-failed = 0
-
-
-def check(ok, what, detail=""):
-    global passed, failed
-    print(f"{'PASS' if ok else 'FAIL'}: {what}" + ("" if ok or not detail else f": {detail}"),
-          flush=True)
-    if ok:
-        passed += 1
-    else:
-        failed += 1
-    return ok
+report = Report()
+check = report.check
 
 
 class Session:
@@ -64,7 +57,7 @@ class Session:
             self.env.pop(name, None)
         self.prefix = work / "prefix"
         empty_conf = work / "no-host-fonts.conf"
-        empty_conf.write_text('<?xml version="1.0"?>\n<fontconfig></fontconfig>\n')
+        empty_conf.write_text(fonts_conf([]))
         self.env.update(WINEPREFIX=str(self.prefix), WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=",
                         # Wine lists the host's fonts through fontconfig; none here.
@@ -387,7 +380,7 @@ def main():
         # the window's own element from Qt's provider, but the first step to a child never
         # returns and leaves the program stuck (docs/testing.md), so only the window is read
         # here; the controls themselves are read through AT-SPI on Linux.
-        probe = subprocess.run([WINE, str(uia_probe), "--window-only", "Typarium", "10"], env=session.env,
+        probe = subprocess.run([WINE, str(uia_probe), "Typarium", "10"], env=session.env,
                                capture_output=True, timeout=120)
         read = probe.stdout.decode("utf-8", errors="replace").splitlines()
         check("Window\tTyparium" in read and '# the window\'s FrameworkId: "Qt"' in read,
@@ -554,8 +547,7 @@ def main():
         session.stop()
         shutil.rmtree(work, ignore_errors=True)
 
-    print(f"{passed} passed, {failed} failed")
-    sys.exit(0 if failed == 0 else 1)
+    sys.exit(report.summary())
 
 
 if __name__ == "__main__":
@@ -563,5 +555,4 @@ if __name__ == "__main__":
         main()
     except Exception as error:  # a broken session is a failure, reported as such
         check(False, "the Wine session ran to its end", repr(error))
-        print(f"{passed} passed, {failed} failed")
-        sys.exit(1)
+        sys.exit(report.summary())

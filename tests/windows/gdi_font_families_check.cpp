@@ -13,13 +13,13 @@
 //                                LONG_FAMILY
 
 #include "platform/gdi_font_families.h"
-#include "tests/windows/check.h"
+#include "tests/support/report.h"
 
 #include <algorithm>
 #include <windows.h>
 
-using windows_check::check;
-using windows_check::summary;
+using check_report::check;
+using check_report::summary;
 
 namespace {
 

@@ -5,13 +5,13 @@
 // HKEY_CURRENT_USER\Software) fails while UserRegistryInMemory lives, leaves nothing behind,
 // and works again afterwards.
 
-#include "colour_codes/registry_in_memory.h"
-#include "tests/windows/check.h"
+#include "platform/registry_in_memory.h"
+#include "tests/support/report.h"
 
 #include <windows.h>
 
-using windows_check::check;
-using windows_check::summary;
+using check_report::check;
+using check_report::summary;
 
 namespace {
 

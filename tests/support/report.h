@@ -3,12 +3,13 @@
 
 #pragma once
 
-// Pass/fail reporting for the small Windows check programs run under Wine; the last line is
-// "N passed, N failed", as test runners read it.
+// Pass/fail reporting for the small C++ check programs that are no Qt Test (the Windows ones,
+// run under Wine): a PASS or FAIL line per check, and last "N passed, N failed", as test
+// runners read it.
 
 #include <cstdio>
 
-namespace windows_check {
+namespace check_report {
 
 inline int passed = 0;
 inline int failed = 0;
@@ -23,4 +24,4 @@ inline int summary() {
     return failed == 0 ? 0 : 1;
 }
 
-} // namespace windows_check
+} // namespace check_report

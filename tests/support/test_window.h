@@ -12,10 +12,12 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QToolTip>
 
@@ -59,6 +61,16 @@ inline void choose_entry(BoundComboBox* box, int index) {
     QAbstractItemView* menu = box->view();
     menu->setCurrentIndex(box->model()->index(index, 0));
     QTest::keyClick(menu, Qt::Key_Return);
+}
+
+// Drags `data` over `target` and drops it at `at`, as another program would.
+inline void drop_onto(QWidget* target, QMimeData& data, QPoint at) {
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
 }
 
 inline int entry_of(BoundComboBox* box, const QString& text) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "colour_codes/registry_in_memory.h"
+#include "platform/registry_in_memory.h"
 
 #include <windows.h>
 

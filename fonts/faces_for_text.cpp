@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
+#include "fonts/faces_for_text.h"
+
+#include <QSet>
+
+namespace {
+
+QSet<char32_t> characters_of(const QString& text) {
+    const QList<uint> code_points = text.toUcs4();
+    return {code_points.cbegin(), code_points.cend()};
+}
+
+QString text_of(const QList<char32_t>& characters) {
+    QString text;
+    for (const char32_t character : characters)
+        text.append(QString::fromUcs4(&character, 1));
+    return text;
+}
+
+} // namespace
+
+FacesForText faces_for_text(
+    const QList<CoveringFace>& faces,
+    const std::function<bool(const QString& family, const QString& characters)>& draws_cleanly) {
+    FacesForText result;
+    // Every character some face has, in the order first met; those without a face yet.
+    QList<char32_t> order;
+    QSet<char32_t> unplaced;
+    for (const CoveringFace& face : faces) {
+        for (const char32_t character : face.characters.toUcs4()) {
+            if (!unplaced.contains(character)) {
+                unplaced.insert(character);
+                order.append(character);
+            }
+        }
+    }
+    for (const CoveringFace& face : faces) {
+        if (unplaced.isEmpty())
+            break;
+        QList<char32_t> drawn_here;
+        for (const char32_t character : face.characters.toUcs4()) {
+            if (unplaced.contains(character) && !drawn_here.contains(character))
+                drawn_here.append(character);
+        }
+        if (drawn_here.isEmpty())
+            continue;
+        const QString characters = text_of(drawn_here);
+        if (!draws_cleanly(face.family, characters)) {
+            result.refused.append({face.family, characters});
+            continue;
+        }
+        result.families.append(face.family);
+        for (const char32_t character : std::as_const(drawn_here))
+            unplaced.remove(character);
+    }
+    QList<char32_t> left_out;
+    for (const char32_t character : std::as_const(order)) {
+        if (unplaced.contains(character))
+            left_out.append(character);
+    }
+    result.left_out = text_of(left_out);
+    return result;
+}
+
+QString without_characters(const QString& text, const QString& left_out) {
+    if (left_out.isEmpty())
+        return text;
+    const QSet<char32_t> removed = characters_of(left_out);
+    QString kept;
+    kept.reserve(text.size());
+    for (const char32_t character : text.toUcs4()) {
+        if (!removed.contains(character))
+            kept.append(QString::fromUcs4(&character, 1));
+    }
+    return kept;
+}
