@@ -22,6 +22,7 @@ OUTPUT_DIR/damaged-interface.conf  as damaged.conf, with the damaged font as san
 OUTPUT_DIR/names.conf  lists OUTPUT_DIR/installed, literal, twins, case and bitmap
 """
 import pathlib
+import shutil
 import struct
 import sys
 
@@ -208,7 +209,10 @@ def main():
     # Its "g" is absurdly large; its name has a "g", so the menu draws that glyph too.
     write_huge_glyph_font(windows / "huge-glyph.ttf", "Typarium Huge Glyph", latin, 580, "g")
 
+    # Fonts rewritten in place leave their folder's time as it was, by which fontconfig would
+    # take a cache made from the old fonts for the new ones.
     cache = out / "cache"
+    shutil.rmtree(cache, ignore_errors=True)
     (out / "fonts.conf").write_text(fonts_conf([installed], cache, no_rescan=True))
     (out / "damaged.conf").write_text(fonts_conf([installed, damaged], cache, no_rescan=True))
     # The damaged font as the default sans-serif, which Qt's interface font resolves to.
