@@ -12,7 +12,16 @@
 #include <QHash>
 #include <QSet>
 
+#ifdef Q_OS_WIN
+#include <QLoggingCategory>
+#include <qpa/qplatformfontdatabase.h>
+#endif
+
 namespace {
+
+#ifdef Q_OS_WIN
+Q_LOGGING_CATEGORY(font_reading, "typarium.fonts", QtWarningMsg)
+#endif
 
 // Font files given to Qt this run, each once: a second registration of the same file would
 // add its faces again, and memory with them.
@@ -94,28 +103,50 @@ std::optional<QString> register_under_literal_name(const QString& family,
     return name;
 }
 
+// Has Qt read the system's fonts again where the system gives no font files (Windows): Qt
+// 6.4's Windows font database reads the installed families once and does not follow fonts
+// installed or removed since. Reading them again costs a whole enumeration and drops every
+// font Qt has cached, so it is done only when the system's listing differs from the one of
+// the last reading; a family Qt cannot read at all then costs no more than a listing.
+void reread_system_fonts_after_a_change() {
+#ifdef Q_OS_WIN
+    static QStringList listing_when_read;
+    QStringList listing = system_font_families()();
+    if (listing == listing_when_read)
+        return;
+    listing_when_read = std::move(listing);
+    qCDebug(font_reading) << "Qt reads the system's fonts again";
+    QPlatformFontDatabase::repopulateFontDatabase();
+#endif
+}
+
 } // namespace
 
 QString drawable_family(const QString& family) {
-    const bool literal = qt_takes_literally(family);
-    if (literal && qt_has(family))
-        return family;
+    // The name Qt knows the family by (on Windows, GDI's name of at most 31 characters).
+    QString known = name_known_to_system(family);
+    const bool literal = qt_takes_literally(known);
+    if (literal && qt_has(known))
+        return known;
     // What the system draws for this name: the family itself when it is installed, so a
     // family Qt lacks is looked up among the files only when it is installed.
     const QString closest = closest_installed_family(family);
     if (closest == family) {
         // Installed since Qt read the system's fonts, or named so that Qt would look for
-        // something else: teach Qt its files, once.
+        // something else: teach Qt its files, once, or where the system gives none, have Qt
+        // read the system's fonts again.
         const QList<FontFile> files = font_files_of_family(family);
         if (literal) {
+            if (files.isEmpty())
+                reread_system_fonts_after_a_change();
             register_files(files);
-            if (qt_has(family))
-                return family;
+            if (qt_has(known))
+                return known;
         } else if (const auto name = register_under_literal_name(family, files)) {
             return *name;
         }
     }
-    return closest.isEmpty() ? family : closest;
+    return closest.isEmpty() ? family : name_known_to_system(closest);
 }
 
 QString family_behind(const QString& drawable) {
@@ -123,8 +154,8 @@ QString family_behind(const QString& drawable) {
 }
 
 bool family_installed(const QString& family) {
-    return !font_files_of_family(family).isEmpty() ||
-           (qt_takes_literally(family) && qt_has(family));
+    const QString known = name_known_to_system(family);
+    return !font_files_of_family(family).isEmpty() || (qt_takes_literally(known) && qt_has(known));
 }
 
 qsizetype font_registrations() {

@@ -44,13 +44,18 @@ std::pair<QString, QString> split_foundry(const QString& qt_family, const QStrin
 }
 
 // `family` spelt as the face `font` is drawn in names itself, where its naming table has the
-// name in another letter case only.
+// name in another letter case only, or where the system knows the family by a shorter name
+// (Windows: its first 31 characters) and Qt names it so.
 QString spelt_as_drawn(const QString& family, const QFont& font) {
     const QStringList names = family_names_in(QRawFont::fromFont(font).fontTable("name"));
     if (names.contains(family))
         return family;
     for (const QString& name : names) {
         if (name.compare(family, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    for (const QString& name : names) {
+        if (name != family && name_known_to_system(name) == family)
             return name;
     }
     return family;

@@ -2,9 +2,115 @@
 // SPDX-FileCopyrightText: the Typarium authors
 
 #include "platform/face_check.h"
+#include "platform/font_families.h"
 
-// The toolkit draws with the system's own renderer on Windows, which handles damaged glyphs
-// itself.
-bool draws_cleanly(const QString&, double, double, QStringView, const QString&) {
-    return true;
+#include <QHash>
+#include <QList>
+#include <cmath>
+#include <windows.h>
+
+// Qt draws text with GDI where the device pixel ratio is 1 and with DirectWrite where it is
+// not. Either way a glyph up to 64 device pixels per em is drawn into an image of its black
+// box first (with GDI, a DIB section of the box and a margin), and Qt 6.4 ends the program
+// (qFatal in QWindowsNativeImage) when Windows cannot create that image, as for a glyph
+// absurdly large for its size; DirectWrite's glyph path has faults of its own with such
+// bounds. GDI gives a glyph's black box without drawing it (GetGlyphOutlineW, GGO_METRICS),
+// so a glyph is judged by it before Qt draws it: one whose metrics GDI cannot give, or more
+// than 32 ems wide or tall, is damaged. No sound glyph comes near, and the bound keeps an
+// image of the glyph far below what Windows can create.
+
+namespace {
+
+// A glyph more than this many ems wide or tall is damaged.
+constexpr LONG largest_ems = 32;
+
+struct Verdict {
+    QString family;
+    int device_pixels = 0;
+    char32_t character = 0;
+    bool operator==(const Verdict&) const = default;
+};
+
+size_t qHash(const Verdict& key, size_t seed = 0) {
+    return qHashMulti(seed, key.family, key.device_pixels, key.character);
+}
+
+// GDI's font for `family` at `device_pixels` pixels per em, selected into a context of its own.
+class SizedFace {
+public:
+    SizedFace(const QString& family, int device_pixels)
+        : context_(CreateCompatibleDC(nullptr)) {
+        LOGFONTW request{};
+        request.lfHeight = -device_pixels;
+        request.lfCharSet = DEFAULT_CHARSET;
+        name_known_to_system(family).left(LF_FACESIZE - 1).toWCharArray(request.lfFaceName);
+        font_ = CreateFontIndirectW(&request);
+        if (context_ && font_)
+            previous_ = SelectObject(context_, font_);
+    }
+    ~SizedFace() {
+        if (previous_)
+            SelectObject(context_, previous_);
+        if (font_)
+            DeleteObject(font_);
+        if (context_)
+            DeleteDC(context_);
+    }
+    SizedFace(const SizedFace&) = delete;
+    SizedFace& operator=(const SizedFace&) = delete;
+
+    bool usable() const { return previous_ != nullptr; }
+
+    // Whether the face draws `character` cleanly at this size: true where it lacks the
+    // character (another font draws it) or GDI cannot look it up by one UTF-16 unit.
+    bool draws_cleanly(char32_t character, LONG largest) const {
+        if (character > 0xFFFF)
+            return true;
+        const wchar_t unit = static_cast<wchar_t>(character);
+        WORD glyph = 0xFFFF;
+        if (GetGlyphIndicesW(context_, &unit, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) ==
+                GDI_ERROR ||
+            glyph == 0xFFFF)
+            return true;
+        GLYPHMETRICS metrics{};
+        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        if (GetGlyphOutlineW(context_, glyph, GGO_METRICS | GGO_GLYPH_INDEX, &metrics, 0, nullptr,
+                             &identity) == GDI_ERROR)
+            return false;
+        return LONG(metrics.gmBlackBoxX) <= largest && LONG(metrics.gmBlackBoxY) <= largest;
+    }
+
+private:
+    HDC context_ = nullptr;
+    HFONT font_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+} // namespace
+
+bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
+                   QStringView text, const QString&) {
+    static QHash<Verdict, bool> verdicts;
+    const int device_pixels = qMax(1, int(std::lround(pixel_size * device_pixel_ratio)));
+    QList<char32_t> unjudged;
+    for (const char32_t character : text.toUcs4()) {
+        const auto known = verdicts.constFind({family, device_pixels, character});
+        if (known == verdicts.constEnd())
+            unjudged.append(character);
+        else if (!*known)
+            return false;
+    }
+    if (unjudged.isEmpty())
+        return true;
+    const SizedFace face(family, device_pixels);
+    if (!face.usable())
+        return true;
+    const LONG largest = LONG(device_pixels) * largest_ems;
+    bool clean = true;
+    for (const char32_t character : unjudged) {
+        const bool sound = face.draws_cleanly(character, largest);
+        verdicts.insert({family, device_pixels, character}, sound);
+        clean = clean && sound;
+    }
+    return clean;
 }

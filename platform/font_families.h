@@ -16,6 +16,11 @@ using FamilyLister = std::function<QStringList()>;
 // The lister backed by the operating system (fontconfig on Linux, GDI on Windows).
 FamilyLister system_font_families();
 
+// The name the system and Qt know `family` by: on Windows, where GDI names a family by at
+// most 31 characters, its first 31 characters (GDI lists a longer name cut so, and the
+// listing here gives the whole name read from the font); elsewhere `family` itself.
+QString name_known_to_system(const QString& family);
+
 // The installed family the system would draw `family` in: `family` itself when installed,
 // else the system's own choice of a substitute. Empty when nothing is installed.
 QString closest_installed_family(const QString& family);

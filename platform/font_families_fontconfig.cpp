@@ -399,6 +399,10 @@ FamilyLister system_font_families() {
     return [] { return system_fonts().families(); };
 }
 
+QString name_known_to_system(const QString& family) {
+    return family;
+}
+
 QString closest_installed_family(const QString& family) {
     return system_fonts().closest_to(family);
 }

@@ -3,28 +3,21 @@
 
 #include "platform/gdi_font_families.h"
 
-#include <set>
+#include "platform/reported_typefaces.h"
+
 #include <windows.h>
 
 namespace {
 
-struct Enumeration {
-    std::vector<std::wstring> families;
-    std::set<std::wstring> seen;
-};
-
-int CALLBACK add_family(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM enumeration) {
-    auto* listed = reinterpret_cast<Enumeration*>(enumeration);
-    // A typeface reported again (once per character set) is listed at its first report.
-    if (listed->seen.insert(font->lfFaceName).second)
-        listed->families.emplace_back(font->lfFaceName);
+int CALLBACK add_family(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM listing) {
+    reinterpret_cast<ReportedTypefaces*>(listing)->add(font->lfFaceName);
     return 1; // keep enumerating
 }
 
 } // namespace
 
 std::vector<std::wstring> gdi_font_families() {
-    Enumeration enumeration;
+    ReportedTypefaces listing;
     HDC screen = GetDC(nullptr);
     if (!screen)
         return {};
@@ -32,7 +25,30 @@ std::vector<std::wstring> gdi_font_families() {
     // EnumFontFamiliesExW over DEFAULT_CHARSET reports a family once per character set it
     // covers. Wine reports the typeface once per character set here too, so repeats of a
     // name already reported are dropped as well.
-    EnumFontFamiliesW(screen, nullptr, add_family, reinterpret_cast<LPARAM>(&enumeration));
+    EnumFontFamiliesW(screen, nullptr, add_family, reinterpret_cast<LPARAM>(&listing));
     ReleaseDC(nullptr, screen);
-    return enumeration.families;
+    return listing.families();
+}
+
+std::string gdi_name_table(const std::wstring& typeface) {
+    LOGFONTW request{};
+    request.lfCharSet = DEFAULT_CHARSET;
+    typeface.copy(request.lfFaceName, LF_FACESIZE - 1);
+    HDC context = CreateCompatibleDC(nullptr);
+    if (!context)
+        return {};
+    HFONT font = CreateFontIndirectW(&request);
+    HGDIOBJ previous = SelectObject(context, font);
+    constexpr DWORD name_tag = 'n' | 'a' << 8 | 'm' << 16 | 'e' << 24;
+    std::string table;
+    const DWORD size = GetFontData(context, name_tag, 0, nullptr, 0);
+    if (size != GDI_ERROR && size > 0) {
+        table.resize(size);
+        if (GetFontData(context, name_tag, 0, table.data(), size) != size)
+            table.clear();
+    }
+    SelectObject(context, previous);
+    DeleteObject(font);
+    DeleteDC(context);
+    return table;
 }

@@ -13,6 +13,9 @@ OUTPUT_DIR/damaged/    a font with one damaged glyph, which FreeType fails to re
 OUTPUT_DIR/twins/      families that two foundries provide, one of them damaged in two
 OUTPUT_DIR/case/       two families whose names differ only in letter case
 OUTPUT_DIR/bitmap/     a bitmap font of one size (BDF)
+OUTPUT_DIR/windows/    fonts the Windows checks install: one marked for the
+                       Japanese code page (GDI adds a vertical "@" form), one whose name is
+                       longer than GDI's 31 characters, one with an absurdly large glyph
 OUTPUT_DIR/fonts.conf  lists OUTPUT_DIR/installed alone, with its cache next to it
 OUTPUT_DIR/damaged.conf  lists OUTPUT_DIR/installed and OUTPUT_DIR/damaged
 OUTPUT_DIR/damaged-interface.conf  as damaged.conf, with the damaged font as sans-serif
@@ -25,6 +28,7 @@ import sys
 
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
+from fontTools.ttLib.scaleUpem import scale_upem
 
 from box_fonts import glyph_name, write_font
 
@@ -71,6 +75,23 @@ def damage_glyph(path, char):
             damaged += 1
     assert damaged > 0, "no 16-bit x delta to damage"
     pathlib.Path(path).write_bytes(bytes(data))
+
+
+def write_huge_glyph_font(path, family, chars, advance, char):
+    """A font like write_font()'s, but of 16 units per em, whose glyph of `char` is a box
+    reaching 16,000 units (1,000 ems) from its origin each way: a sound outline, absurdly large.
+    Drawn at 25 pt, its image would be some 65,000 pixels each way."""
+    write_font(path, family, chars, advance)
+    font = TTFont(str(path))
+    scale_upem(font, 16)
+    pen = TTGlyphPen(None)
+    pen.moveTo((-16000, -16000))
+    pen.lineTo((-16000, 16000))
+    pen.lineTo((16000, 16000))
+    pen.lineTo((16000, -16000))
+    pen.closePath()
+    font["glyf"][glyph_name(char)] = pen.glyph()
+    font.save(str(path))
 
 
 def write_bitmap_font(path, family, chars, pixels):
@@ -123,7 +144,8 @@ def main():
     twins = out / "twins"
     case = out / "case"
     bitmap = out / "bitmap"
-    for folder in (installed, late, literal, charsets, damaged, twins, case, bitmap):
+    windows = out / "windows"
+    for folder in (installed, late, literal, charsets, damaged, twins, case, bitmap, windows):
         folder.mkdir(parents=True, exist_ok=True)
     latin = PRINTABLE_ASCII + LATIN_EXTRA
 
@@ -179,6 +201,13 @@ def main():
     write_font(case / "case-upper.ttf", "Typarium Case", latin, 400)
     write_font(case / "case-lower.ttf", "typarium case", latin, 1000)
     write_bitmap_font(bitmap / "bitmap.bdf", "Typarium Bitmap", PRINTABLE_ASCII, 16)
+    # Code pages 1252 and 932 (Japanese, bit 17): GDI lists "@Typarium Vertical" beside it.
+    write_font(windows / "vertical.ttf", "Typarium Vertical", latin, 620,
+               code_pages=(1 << 0) | (1 << 17))
+    # 42 characters: GDI lists it as its first 31.
+    write_font(windows / "long-name.ttf", "Typarium Family Name Longer Than GDI Keeps", latin, 720)
+    # Its "g" is absurdly large; its name has a "g", so the menu draws that glyph too.
+    write_huge_glyph_font(windows / "huge-glyph.ttf", "Typarium Huge Glyph", latin, 580, "g")
 
     # Fonts rewritten in place leave their folder's time as it was, by which fontconfig would
     # take a cache made from the old fonts for the new ones.

@@ -120,7 +120,8 @@ if cmake -S "$here/minimal_qt" -B "$work/minimal_qt" -G Ninja -DCMAKE_BUILD_TYPE
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake > "$work/minimal.log" 2>&1 &&
     cmake --build "$work/minimal_qt" >> "$work/minimal.log" 2>&1 &&
     x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -I "$source_dir" \
-        "$source_dir/platform/gdi_font_families.cpp" "$here/list_families.cpp" -lgdi32 \
+        "$source_dir/platform/gdi_font_families.cpp" "$source_dir/platform/reported_typefaces.cpp" \
+        "$here/list_families.cpp" -lgdi32 \
         -o "$work/list_families.exe" >> "$work/minimal.log" 2>&1 &&
     x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -municode "$here/uia_probe.cpp" \
         -lole32 -loleaut32 -luuid -o "$work/uia_probe.exe" >> "$work/minimal.log" 2>&1 &&

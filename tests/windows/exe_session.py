@@ -13,7 +13,7 @@ MINIMAL_QT_EXE is a plain Qt Widgets program: what it leaves in the Wine prefix 
 program leaves there, told apart from what Typarium leaves. LIST_FAMILIES_EXE prints the
 families GDI reports. UIA_PROBE_EXE reads a window through UI Automation, as a Windows screen
 reader does (tests/windows/uia_probe.cpp). The only fonts in the prefix are fixture fonts (and no host font):
-installed/, literal/ and charsets/ of FIXTURE_FONTS_DIR.
+installed/, literal/, charsets/ and windows/ of FIXTURE_FONTS_DIR.
 
 Prints one PASS or FAIL line per check and "N passed, M failed" last; exits 1 on a failure.
 """
@@ -38,6 +38,11 @@ WINESERVER = "/usr/lib/wine/wineserver"
 # has: the light look must paint the window in it.
 BUTTON_FACE = (200, 210, 220)
 PICKED_COLOR = "#3366cc"
+# A fixture family of 42 characters, which GDI lists by its first 31 and the program by its
+# whole name; and one marked for the Japanese code page, beside which GDI reports a vertical
+# "@" form that the program does not list.
+LONG_FAMILY = "Typarium Family Name Longer Than GDI Keeps"
+JAPANESE_FAMILY = "Typarium Vertical"
 
 report = Report()
 check = report.check
@@ -179,7 +184,7 @@ def prepare_prefix(session, fonts):
     session.wine("wineboot", "--init", timeout=300)
     session.wait_for_wine()
     fonts_folder = session.prefix / "drive_c" / "windows" / "Fonts"
-    for folder in ("installed", "literal", "charsets"):
+    for folder in ("installed", "literal", "charsets", "windows"):
         for font in sorted((fonts / folder).glob("*.ttf")):
             shutil.copy(font, fonts_folder / f"typarium-{folder}-{font.name}")
     session.wine("reg", "add", r"HKCU\Control Panel\Colors", "/v", "ButtonFace", "/t", "REG_SZ",
@@ -325,11 +330,16 @@ def main():
         prepare_prefix(session, fonts)
         reference = [line for line in session.wine(str(list_families)).splitlines() if line]
         print(f"GDI reports {len(reference)} families: {', '.join(reference)}")
+        check(LONG_FAMILY[:31] in reference and LONG_FAMILY not in reference,
+              "GDI lists the long family by its first 31 characters", f"GDI reports {reference}")
+        # What the program lists: the long family by its whole name.
+        reference = [LONG_FAMILY if name == LONG_FAMILY[:31] else name for name in reference]
         fixture_families = {"Typarium Sans", "Typarium Alpha", "Typarium Alpha Wide",
                             "Typarium Beta", "Typarium Gamma", "Typarium Ünïcødé",
                             "Typarium Symbols", "Typarium [Bracket]", "Sans Serif",
                             "Serif", "Monospace",
-                            "Typarium, Comma", 'Typarium "Quoted"', "Typarium Two Charsets"}
+                            "Typarium, Comma", 'Typarium "Quoted"', "Typarium Two Charsets",
+                            JAPANESE_FAMILY, LONG_FAMILY, "Typarium Huge Glyph"}
         check(set(reference) == fixture_families and len(reference) == len(fixture_families),
               "the prefix has the fixture families alone, each once (Monospace from two "
               "foundries too)",
@@ -418,6 +428,10 @@ def main():
                 check(seen == wanted,
                       f"{key} steps through all {n} families GDI reports and wraps round",
                       f"copied {seen}, expected {wanted}")
+                check(LONG_FAMILY in seen and JAPANESE_FAMILY in seen and
+                      not any(name.startswith("@") for name in seen),
+                      f"{key} reaches the long family, copied whole, and the family marked for "
+                      "the Japanese code page, and no vertical \"@\" form", f"copied {seen}")
             unicode_index = reference.index("Typarium Ünïcødé")
             steps = (unicode_index - start) % n
             for _ in range(steps):

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-// Prints the font families GDI reports, one a line in UTF-8, as the Windows program lists
-// them: the reference the Wine check compares the program's drop-down with.
+// Prints the font families GDI reports, one a line in UTF-8, as the Windows program reads
+// them (vertical "@" forms left out; a name longer than 31 characters cut, as GDI has it):
+// the reference the Wine check compares the program's drop-down with.
 
 #include "platform/gdi_font_families.h"
 
