@@ -214,12 +214,20 @@ void TestAppearance::title_bar_follows_the_mode() {
         w.mode_button->click();
     QVERIFY(title_bar.looks.isEmpty()); // no frame yet: its creation asks
     QVERIFY(test.show());
-    const bool dark = presses_before_shown % 2 == 1;
-    QCOMPARE(title_bar.looks, QList<bool>{dark});
-
-    QTest::mouseClick(w.mode_button, Qt::LeftButton);
-    QTest::mouseClick(w.mode_button, Qt::LeftButton);
-    QCOMPARE(title_bar.looks, (QList<bool>{dark, !dark, dark}));
+    bool dark = presses_before_shown % 2 == 1;
+    // The creation and each press ask at least once, and only for the look of the mode the
+    // window is in then (the window system may have the window ask again).
+    qsizetype seen = 0;
+    for (int press = 0; press <= 2; ++press) {
+        if (press > 0) {
+            QTest::mouseClick(w.mode_button, Qt::LeftButton);
+            dark = !dark;
+        }
+        const QList<bool> asked = title_bar.looks.mid(seen);
+        QVERIFY2(!asked.isEmpty(), qPrintable(QString("nothing asked at step %1").arg(press)));
+        QVERIFY2(!asked.contains(!dark), qPrintable(QString("wrong look at step %1").arg(press)));
+        seen = title_bar.looks.size();
+    }
     QVERIFY(title_bar.all_of_the_window);
 }
 
