@@ -215,6 +215,7 @@ def check_held_clipboard(session, program, work):
     subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=marker.encode(),
                    env=session.env, timeout=10)
     session.wait_for_clipboard(marker)
+    time.sleep(1)  # Wine takes the X clipboard's news into its own
     holder = subprocess.Popen([exe_session.WINE, str(work / "hold_clipboard.exe")],
                               env=session.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL)
@@ -235,7 +236,7 @@ def check_held_clipboard(session, program, work):
                   for line in program.log_lines()),
               "Qt only warns that the copy failed (OleSetClipboard refused)",
               "no warning from Qt in the program's log")
-        tip = wait_until(lambda: tooltip_shown(session), timeout=5)
+        tip = wait_until(lambda: tooltip_shown(session, program), timeout=5)
         check(tip, "the message shows in a window beside the main one (the tooltip)")
         time.sleep(1)
         check(session.clipboard() != RGB_LINE, "nothing was copied while it was held",
@@ -255,13 +256,18 @@ def check_held_clipboard(session, program, work):
             holder.kill()
 
 
-def tooltip_shown(session):
-    """Whether a shown window other than the main one belongs to the program."""
-    main = set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Typarium$"],
-                              env=session.env, capture_output=True).stdout.split())
-    shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname",
-                            "typarium.exe"], env=session.env, capture_output=True).stdout.split()
-    return bool(set(shown) - main)
+def tooltip_shown(session, program):
+    """Whether a shown window other than the main one belongs to the program: by its X class
+    (Wine names it after the exe) or by its process."""
+
+    def shown(*criteria):
+        return set(subprocess.run(["xdotool", "search", "--onlyvisible", *criteria],
+                                  env=session.env, capture_output=True).stdout.split())
+
+    main = shown("--name", "^Typarium$")
+    program_windows = shown("--classname", "typarium") | shown("--pid",
+                                                                str(program.process.pid))
+    return bool(program_windows - main)
 
 
 def main():
