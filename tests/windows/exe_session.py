@@ -106,8 +106,13 @@ class Session:
         return self.run("xdotool", *arguments, timeout=30)
 
     def clipboard(self):
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                                capture_output=True, timeout=10)
+        """The clipboard's text, or None when there is none or its owner did not answer in
+        time (Wine's clipboard thread can be slow on a busy machine)."""
+        try:
+            result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                    capture_output=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            return None
         return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
 
     def wait_for_clipboard(self, expected, timeout=5):

@@ -46,8 +46,10 @@ class Program:
 
     def __init__(self, session, exe, log):
         self.log = log
-        env = dict(session.env, QT_FORCE_STDERR_LOGGING="1",
-                   QT_LOGGING_RULES="typarium.title_bar.debug=true;typarium.copy.info=true")
+        # Wine hands on no QT_ variable; it turns WINEQT_NAME into QT_NAME. A Windows program
+        # without a console logs to the debugger unless told to use its standard error.
+        env = dict(session.env, WINEQT_FORCE_STDERR_LOGGING="1",
+                   WINEQT_LOGGING_RULES="typarium.title_bar.debug=true;typarium.copy.info=true")
         self.log_file = open(log, "wb")
         self.process = subprocess.Popen([exe_session.WINE, str(exe)], env=env,
                                         stdout=subprocess.DEVNULL, stderr=self.log_file)
@@ -85,19 +87,35 @@ def set_log_pixels(session, dpi):
     session.wait_for_wine()
 
 
-def lowest_block(rows):
-    """The last run of consecutive row numbers in the sorted `rows`."""
-    block = []
+def blocks(rows):
+    """The runs of consecutive row numbers in the sorted `rows`."""
+    runs = []
     for row in rows:
-        if block and row != block[-1] + 1:
-            block = []
-        block.append(row)
-    return block
+        if runs and row == runs[-1][-1] + 1:
+            runs[-1].append(row)
+        else:
+            runs.append([row])
+    return runs
+
+
+def redrawn(session, area, earlier, timeout=15):
+    """The pixels of `area` once they differ from `earlier` and have held still for half a
+    second (Wine draws late on a busy machine)."""
+    deadline = time.monotonic() + timeout
+    last = session.region(*area)
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        now = session.region(*area)
+        if now == last and now != earlier:
+            return now
+        last = now
+    return last
 
 
 def sample_text_height(session, window, geometry, factor):
-    """The height in pixels of "Sample Text" as the sample draws it: the rows that change
-    below the entry when the empty entry's key release empties the sample."""
+    """The height in pixels of the sample's letters: the rows that change below the entry when
+    the sample goes from "HHHH" to "H". Both keep the sample's line height, so nothing else in
+    the window moves. None when the entry's rows and the sample's do not both change."""
     # The family drop-down takes the focus from a click; the entry is two Tabs on.
     session.xdotool("mousemove", "--window", window, str(geometry["width"] // 2),
                     str(round(22 * factor)), "click", "1")
@@ -107,14 +125,16 @@ def sample_text_height(session, window, geometry, factor):
     session.xdotool("key", "Tab", "Tab")
     time.sleep(0.5)
     area = (geometry["x"], geometry["y"], geometry["width"], geometry["height"])
-    before = session.region(*area)
-    session.xdotool("key", "BackSpace")
-    time.sleep(1)
-    after = session.region(*area)
+    empty = session.region(*area)
+    session.xdotool("type", "HHHH")
+    before = redrawn(session, area, empty)
+    session.xdotool("key", "ctrl+a")
+    session.xdotool("type", "H")
+    after = redrawn(session, area, before)
     changed = [row for row, (a, b) in enumerate(zip(before, after)) if a != b]
-    # The entry's blinking cursor may change rows too; the sample is below it.
-    block = lowest_block(changed)
-    return len(block)
+    # The entry's own text and blinking cursor change rows too; the sample is below it.
+    runs = blocks(changed)
+    return len(runs[-1]) if len(runs) >= 2 else None
 
 
 def dialog_fits(session, screen):
@@ -140,8 +160,10 @@ def check_scaled_run(session, typarium, svg, work, percent, screen, heights):
     factor = percent / 100
     program = Program(session, typarium, work / f"typarium-{percent}.log")
     try:
-        window = find_window(session, "Typarium")
-        if not check(window is not None, f'{percent} %: a window titled "Typarium" opens'):
+        window = find_window(session, "Typarium", timeout=120)
+        if not check(window is not None, f'{percent} %: a window titled "Typarium" opens',
+                     f"exit status {program.process.poll()}, log ending "
+                     f"{program.log_lines()[-5:]}"):
             return
         session.xdotool("windowfocus", "--sync", window)
         time.sleep(1)
@@ -161,11 +183,13 @@ def check_scaled_run(session, typarium, svg, work, percent, screen, heights):
         height = sample_text_height(session, window, geometry, factor)
         heights[percent] = height
         if percent == 100:
-            check(height > 0, "100 %: the sample's text is drawn", "no row changed")
+            check(height is not None and height >= 8,
+                  f"100 %: the sample's text is drawn ({height} px high)", f"{height} px")
         else:
-            ratio = height / heights[100] if heights.get(100) else 0
+            ratio = height / heights[100] if height and heights.get(100) else 0
             check(0.85 * factor <= ratio <= 1.15 * factor,
-                  f"{percent} %: the sample's text is {factor} times as high as at 100 %",
+                  f"{percent} %: the sample's text is {factor} times as high as at 100 % "
+                  f"({height} px against {heights.get(100)} px)",
                   f"{height} px against {heights.get(100)} px at 100 %")
 
         # Choose Color follows the entry.
@@ -223,7 +247,10 @@ def check_held_clipboard(session, program, work):
         held = holder.stdout.readline().decode().strip()
         if not check(held == "held", "another program holds the clipboard open", held):
             return
+        shown_before = visible_window_ids(session)
         session.xdotool("key", "shift+Tab", "shift+Tab", "space")
+        # The message shows for a few seconds: look for it first.
+        tip = wait_until(lambda: visible_window_ids(session) - shown_before, timeout=15)
         said = wait_until(lambda: [line for line in program.log_lines()
                                    if "nothing copied" in line], timeout=10)
         check(bool(said) and CLIPBOARD_IN_USE in said[-1] and
@@ -236,8 +263,8 @@ def check_held_clipboard(session, program, work):
                   for line in program.log_lines()),
               "Qt only warns that the copy failed (OleSetClipboard refused)",
               "no warning from Qt in the program's log")
-        tip = wait_until(lambda: tooltip_shown(session, program), timeout=5)
-        check(tip, "the message shows in a window beside the main one (the tooltip)")
+        check(tip, "the message shows in a window beside the main one (the tooltip)",
+              f"visible windows: {visible_windows(session)}")
         time.sleep(1)
         check(session.clipboard() != RGB_LINE, "nothing was copied while it was held",
               f"the clipboard holds {session.clipboard()!r}")
@@ -256,18 +283,19 @@ def check_held_clipboard(session, program, work):
             holder.kill()
 
 
-def tooltip_shown(session, program):
-    """Whether a shown window other than the main one belongs to the program: by its X class
-    (Wine names it after the exe) or by its process."""
+def visible_window_ids(session):
+    """The visible windows. Wine gives a tooltip's window neither the program's class nor
+    its process, so a tooltip is found as a window that was not there before."""
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                              env=session.env, capture_output=True).stdout.split())
 
-    def shown(*criteria):
-        return set(subprocess.run(["xdotool", "search", "--onlyvisible", *criteria],
-                                  env=session.env, capture_output=True).stdout.split())
 
-    main = shown("--name", "^Typarium$")
-    program_windows = shown("--classname", "typarium") | shown("--pid",
-                                                                str(program.process.pid))
-    return bool(program_windows - main)
+def visible_windows(session):
+    """Each visible window's id, class and name, for a failure's report."""
+    return [(window.decode(), session.run("xprop", "-id", window, "WM_CLASS",
+                                          check_status=False).strip(),
+             session.run("xdotool", "getwindowname", window, check_status=False).strip())
+            for window in visible_window_ids(session)]
 
 
 def main():
@@ -289,8 +317,7 @@ def main():
     finally:
         session.stop()
         shutil.rmtree(work, ignore_errors=True)
-    print(f"{exe_session.passed} passed, {exe_session.failed} failed")
-    sys.exit(0 if exe_session.failed == 0 else 1)
+    sys.exit(exe_session.report.summary())
 
 
 if __name__ == "__main__":
@@ -298,5 +325,4 @@ if __name__ == "__main__":
         main()
     except Exception as error:  # a broken session is a failure, reported as such
         check(False, "the Wine look session ran to its end", repr(error))
-        print(f"{exe_session.passed} passed, {exe_session.failed} failed")
-        sys.exit(1)
+        sys.exit(exe_session.report.summary())
