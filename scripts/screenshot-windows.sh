@@ -34,7 +34,7 @@ fi
 
 bash scripts/install-deps.sh docs-windows
 build_dir=$(realpath -m "${1:-build-windows}")
-exe=$build_dir/app/typarium.exe
+exe=$build_dir/typarium.exe
 [[ -f $exe ]] || { echo "no $exe: build it with scripts/build-windows.sh first" >&2; exit 1; }
 prefix=$(mktemp -d)
 trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2> /dev/null || true; rm -rf "$prefix"' EXIT
