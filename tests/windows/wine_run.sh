@@ -11,8 +11,9 @@
 set -uo pipefail
 export WINEPREFIX=${TYPARIUM_WINE_PREFIX:?set TYPARIUM_WINE_PREFIX to a Wine prefix of the tests}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The platform plugin is left out: a Linux session's choice there means nothing to Windows.
 for name in $(compgen -e); do
-    [[ $name == QT_* ]] && export "WINE$name=${!name}"
+    [[ $name == QT_* && $name != QT_QPA_* ]] && export "WINE$name=${!name}"
 done
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
