@@ -3,9 +3,9 @@
 
 #include "app/copy_row.h"
 
+#include "app/copy_handlers.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"
-#include "colour_codes/clipboard.h"
 #include "controls/text_variable.h"
 
 #include <QFrame>
@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-void create_copy_button(TextVariable* text_variable, QFrame* frame,
-                        const QString& accessible_name) {
+void create_copy_button(TextVariable* text_variable, QFrame* frame, const QString& accessible_name,
+                        const ClipboardWriter& copy) {
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -33,6 +33,8 @@ void create_copy_button(TextVariable* text_variable, QFrame* frame,
     copy_button->setObjectName(frame->objectName() + QStringLiteral("_copy_button"));
     copy_button->setAccessibleName(accessible_name);
     QObject::connect(copy_button, &QPushButton::clicked, frame,
-                     [text_variable] { copy_to_clipboard(text_variable->get()); });
+                     [text_variable, copy_button, &copy] {
+                         copy_from_button(copy, copy_button, text_variable->get());
+                     });
     row->addWidget(copy_button);
 }

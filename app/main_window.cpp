@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 
 #include "app/color_handlers.h"
+#include "app/copy_handlers.h"
 #include "app/copy_row.h"
 #include "app/mode_handlers.h"
 #include "app/preview_handlers.h"
@@ -11,11 +12,11 @@
 #include "app/window_layout.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"
-#include "colour_codes/clipboard.h"
 #include "colour_codes/color_lines.h"
 #include "controls/bound_combo_box.h"
 #include "controls/bound_combo_box_accessible.h"
 #include "controls/family_menu.h"
+#include "controls/frame_reset.h"
 #include "controls/key_release.h"
 #include "controls/long_text_entry.h"
 #include "controls/long_text_entry_accessible.h"
@@ -105,8 +106,9 @@ MainWindow::MainWindow(Platform platform_)
     layout.place_in_column(color_button, control_margin);
 
     copy_font_button = push_button(QStringLiteral("Copy Font Name"), "copy_font_button", &root);
-    QObject::connect(copy_font_button, &QPushButton::clicked, &root,
-                     [this] { copy_to_clipboard(font_family->get()); });
+    QObject::connect(copy_font_button, &QPushButton::clicked, &root, [this] {
+        copy_from_button(platform.copy_text, copy_font_button, font_family->get());
+    });
     layout.place_in_column(copy_font_button, control_margin);
 
     const ColorLines black = *color_lines(QStringLiteral("#000000"));
@@ -114,11 +116,11 @@ MainWindow::MainWindow(Platform platform_)
     color_hex = new TextVariable(black.hex, &root);
 
     rgb_frame = copy_row_frame("rgb_frame", &root);
-    create_copy_button(color_rgb, rgb_frame, QStringLiteral("Copy RGB line"));
+    create_copy_button(color_rgb, rgb_frame, QStringLiteral("Copy RGB line"), platform.copy_text);
     layout.place_in_column(rgb_frame, copy_row_margin);
 
     hex_frame = copy_row_frame("hex_frame", &root);
-    create_copy_button(color_hex, hex_frame, QStringLiteral("Copy hex line"));
+    create_copy_button(color_hex, hex_frame, QStringLiteral("Copy hex line"), platform.copy_text);
     layout.place_in_column(hex_frame, copy_row_margin);
 
     mode_button = push_button(QStringLiteral("Dark Mode"), "mode_button", &root);
@@ -142,4 +144,5 @@ MainWindow::MainWindow(Platform platform_)
     layout.place_footer(footer_label);
 
     explain_preview(*this);
+    on_frame_reset(&root, [this] { update_title_bar(*this); });
 }

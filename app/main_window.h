@@ -3,9 +3,11 @@
 
 #pragma once
 
+#include "colour_codes/clipboard.h"
 #include "colour_codes/color_picker.h"
 #include "controls/sample_label.h"
 #include "platform/font_families.h"
+#include "platform/title_bar.h"
 
 #include <QWidget>
 
@@ -20,6 +22,8 @@ class TextVariable;
 struct Platform {
     FamilyLister installed_families;
     ColorPicker pick_color;
+    ClipboardWriter copy_text = copy_to_clipboard;
+    TitleBarPainter title_bar = paint_title_bar;
 };
 
 Platform system_platform();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QWindow>
 
 void toggle_mode(MainWindow& window) {
     window.dark_mode = !window.dark_mode;
@@ -39,4 +40,12 @@ void update_mode(MainWindow& window) {
         for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             set_colors(child, colors.control_background, colors.text);
     }
+    update_title_bar(window);
+}
+
+void update_title_bar(MainWindow& window) {
+    // Before the native window exists there is no frame to ask for; its creation asks.
+    if (QWindow* native_window = window.root.windowHandle();
+        native_window && window.root.internalWinId())
+        window.platform.title_bar(*native_window, window.dark_mode);
 }

@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: the Typarium authors
 # Builds typarium.exe, its zip and the Qt tests for Windows (scripts/build-windows.sh), runs
 # those tests as Windows programs under Wine, then checks the exe and the zip as a Windows
-# user meets them (tests/windows/check_exe.sh).
+# user meets them (tests/windows/check_exe.sh) and the program scaled, in both modes and with
+# the clipboard held by another program (tests/windows/check_look.sh).
 # usage: test-windows.sh [BUILD_DIR]      (default: build-windows in the checkout)
 # TYPARIUM_WINDOWS_BUILD_LOG: the output of a build-windows.sh run (with TYPARIUM_WINDOWS_TESTS=ON)
 # that has already built BUILD_DIR, as scripts/test.sh runs it in the background; the build is
@@ -38,4 +39,8 @@ cp "$build_dir"/tests/fixture_fonts/installed/*.ttf "$prefix/drive_c/windows/Fon
 TYPARIUM_WINE_PREFIX=$prefix xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
     ctest --test-dir "$build_dir" --output-on-failure
 
-bash tests/windows/check_exe.sh "$build_dir" "$exe" "$zip"
+status=0
+bash tests/windows/check_exe.sh "$build_dir" "$exe" "$zip" || status=1
+# Scaled, dark and light, and a copy refused by another program holding the clipboard.
+bash tests/windows/check_look.sh "$exe" || status=1
+exit $status

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -74,6 +75,10 @@ private slots:
     void presses_alternate_dark_and_light();
     void every_switch_resets_the_sample_color_only();
     void entry_selection_stays_readable_in_dark_mode();
+    void title_bar_follows_the_mode_data();
+    void title_bar_follows_the_mode();
+    void title_bar_asked_again_after_qt_reset_it_data();
+    void title_bar_asked_again_after_qt_reset_it();
 };
 
 void TestAppearance::initTestCase() {
@@ -174,6 +179,102 @@ void TestAppearance::entry_selection_stays_readable_in_dark_mode() {
     w.text_entry->deselect();
     w.text_entry->end(false);
     QCOMPARE(drawn(w.text_entry).background, gray30);
+}
+
+namespace {
+
+// Every look the window asked of its title bar, in order, and whether each was asked of the
+// window's own native window.
+struct TitleBarRecord {
+    explicit TitleBarRecord(MainWindow& window) {
+        window.platform.title_bar = [this, &window](QWindow& asked_of, bool dark) {
+            looks << dark;
+            all_of_the_window &= &asked_of == window.root.windowHandle();
+        };
+    }
+    QList<bool> looks;
+    bool all_of_the_window = true;
+};
+
+} // namespace
+
+void TestAppearance::title_bar_follows_the_mode_data() {
+    QTest::addColumn<int>("presses_before_shown");
+    QTest::newRow("window created in the light mode") << 0;
+    QTest::newRow("window created in the dark mode") << 1;
+    QTest::newRow("window created in the light mode again") << 2;
+}
+
+void TestAppearance::title_bar_follows_the_mode() {
+    QFETCH(int, presses_before_shown);
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    const TitleBarRecord title_bar(w);
+    for (int i = 0; i < presses_before_shown; ++i)
+        w.mode_button->click();
+    QVERIFY(title_bar.looks.isEmpty()); // no frame yet: its creation asks
+    QVERIFY(test.show());
+    bool dark = presses_before_shown % 2 == 1;
+    // The creation and each press ask at least once, and only for the look of the mode the
+    // window is in then (the window system may have the window ask again).
+    qsizetype seen = 0;
+    for (int press = 0; press <= 2; ++press) {
+        if (press > 0) {
+            QTest::mouseClick(w.mode_button, Qt::LeftButton);
+            dark = !dark;
+        }
+        const QList<bool> asked = title_bar.looks.mid(seen);
+        QVERIFY2(!asked.isEmpty(), qPrintable(QString("nothing asked at step %1").arg(press)));
+        QVERIFY2(!asked.contains(!dark), qPrintable(QString("wrong look at step %1").arg(press)));
+        seen = title_bar.looks.size();
+    }
+    QVERIFY(title_bar.all_of_the_window);
+}
+
+namespace {
+enum class FrameReset { palette, theme, native_window };
+}
+
+void TestAppearance::title_bar_asked_again_after_qt_reset_it_data() {
+    QTest::addColumn<FrameReset>("reset");
+    QTest::newRow("the application's palette changed") << FrameReset::palette;
+    QTest::newRow("the system's theme changed") << FrameReset::theme;
+    QTest::newRow("the native window made again") << FrameReset::native_window;
+}
+
+void TestAppearance::title_bar_asked_again_after_qt_reset_it() {
+    QFETCH(FrameReset, reset);
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    TitleBarRecord title_bar(w);
+    QVERIFY(test.show());
+    QTest::mouseClick(w.mode_button, Qt::LeftButton);
+    title_bar.looks.clear();
+
+    const QPalette palette = QApplication::palette();
+    switch (reset) {
+    case FrameReset::palette: {
+        QPalette changed = palette;
+        changed.setColor(QPalette::Window, Qt::darkRed);
+        QApplication::setPalette(changed);
+        break;
+    }
+    case FrameReset::theme: {
+        // As Qt delivers a theme change to each window.
+        QEvent theme_change(QEvent::ThemeChange);
+        QApplication::sendEvent(w.root.windowHandle(), &theme_change);
+        break;
+    }
+    case FrameReset::native_window:
+        w.root.setWindowFlags(w.root.windowFlags() | Qt::WindowStaysOnTopHint);
+        w.root.show();
+        break;
+    }
+    QTRY_VERIFY(!title_bar.looks.isEmpty());
+    QApplication::setPalette(palette);
+    QCoreApplication::processEvents();
+    QVERIFY2(!title_bar.looks.contains(false), "asked for a light title bar in dark mode");
+    QVERIFY(title_bar.all_of_the_window);
 }
 
 QTEST_MAIN(TestAppearance)

@@ -22,6 +22,8 @@ QColor drawn_text_color(QLabel* label) {
 QString clipboard_text() {
     return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
 }
+
+const QString clipboard_in_use = "The clipboard is in use by another program; nothing was copied.";
 } // namespace
 
 class TestColorCodes : public QObject {
@@ -31,6 +33,8 @@ private slots:
     void cancel_changes_nothing();
     void malformed_color_text_changes_nothing();
     void copy_buttons_copy_what_they_show_at_the_click();
+    void refused_copy_is_said_at_the_button_data();
+    void refused_copy_is_said_at_the_button();
 };
 
 // How colour texts become lines is tst_color_lines' table; this checks that a pick reaches
@@ -106,6 +110,48 @@ void TestColorCodes::copy_buttons_copy_what_they_show_at_the_click() {
     QCOMPARE(clipboard_text(), "RGB (10, 20, 254) - CSS, JavaScript");
     QTest::mouseClick(copy_hex, Qt::LeftButton);
     QCOMPARE(clipboard_text(), "Hex #0A14Fe - CSS, HTML");
+}
+
+void TestColorCodes::refused_copy_is_said_at_the_button_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("Copy Font Name") << "copy_font_button"
+                                    << "Arial";
+    QTest::newRow("Copy (RGB line)") << "rgb_frame_copy_button"
+                                     << "RGB (0, 0, 0) - CSS, JavaScript";
+    QTest::newRow("Copy (hex line)") << "hex_frame_copy_button"
+                                     << "Hex #000000 - CSS, HTML";
+}
+
+// Another program can hold the clipboard open (on Windows); the press that was refused says
+// so at the button, and the next press tries again.
+void TestColorCodes::refused_copy_is_said_at_the_button() {
+    QFETCH(QString, button);
+    QFETCH(QString, copied);
+    TestWindow test(fixture_families);
+    MainWindow& w = test.window;
+    QStringList offered;
+    bool clipboard_free = false;
+    w.platform.copy_text = [&](const QString& text) {
+        offered << text;
+        return clipboard_free;
+    };
+    QVERIFY(test.show());
+    auto* pressed = w.root.findChild<QPushButton*>(button);
+    QVERIFY(pressed);
+    const QString own_description = description_of(pressed);
+
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(offered, QStringList{copied});
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), clipboard_in_use);
+    QCOMPARE(description_of(pressed), clipboard_in_use);
+
+    clipboard_free = true;
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(offered, (QStringList{copied, copied}));
+    QVERIFY(!QToolTip::isVisible());
+    QCOMPARE(description_of(pressed), own_description);
 }
 
 QTEST_MAIN(TestColorCodes)

@@ -106,6 +106,7 @@ int native_image_status(int side) {
 class TestWindowsFonts : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void lists_families_by_their_whole_horizontal_names();
     void steps_onto_a_family_and_draws_it_in_its_own_face_data();
     void steps_onto_a_family_and_draws_it_in_its_own_face();
@@ -116,6 +117,13 @@ private slots:
     void qt_ends_the_program_for_an_image_windows_cannot_create();
     void draws_the_damaged_family_in_the_interface_font();
 };
+
+void TestWindowsFonts::initTestCase() {
+    // The scaled run is the DirectWrite one only if its factor reached Qt, which Wine does not
+    // hand on as it is (tests/windows/wine_run.sh); the run names the factor it asked for.
+    const QString factor = qEnvironmentVariable("TYPARIUM_SCALE_ASKED", QStringLiteral("1"));
+    QCOMPARE(qApp->devicePixelRatio(), factor.toDouble());
+}
 
 void TestWindowsFonts::lists_families_by_their_whole_horizontal_names() {
     MainWindow window(system_platform());

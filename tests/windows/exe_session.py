@@ -64,12 +64,12 @@ class Session:
                         FONTCONFIG_FILE=str(empty_conf))
         self.xvfb = None
 
-    def start_x(self):
+    def start_x(self, screen="1280x1024"):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             # No key repeats while a key is held: Wine reads the X server's repeats as a
             # release and a new press each, which Windows never sends.
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
              "-nolisten", "tcp", "-fbdir", str(self.work), "-ardelay", "60000"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -106,8 +106,13 @@ class Session:
         return self.run("xdotool", *arguments, timeout=30)
 
     def clipboard(self):
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                                capture_output=True, timeout=10)
+        """The clipboard's text, or None when there is none or its owner did not answer in
+        time (Wine's clipboard thread can be slow on a busy machine)."""
+        try:
+            result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                    capture_output=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            return None
         return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
 
     def wait_for_clipboard(self, expected, timeout=5):
