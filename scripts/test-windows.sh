@@ -26,9 +26,9 @@ fi
 exe=$(tail -2 "$build_log" | head -1)
 zip=$(tail -1 "$build_log")
 
-# The tests' own Wine prefix, made afresh, whose only fonts are Wine's own and the fixture
-# fonts the Linux tests see through fontconfig: Wine would list the host's fonts as well,
-# through fontconfig, which here is shown none.
+# The tests' own Wine prefix, made afresh, whose only fonts are the fixture fonts the Linux
+# tests see through fontconfig: Wine would list the host's fonts as well, through fontconfig,
+# which here is shown none (and with it GDI lists none of Wine's own fonts either).
 /usr/bin/python3 tests/support/font_files.py > "$work/no-host-fonts.conf"
 export FONTCONFIG_FILE=$work/no-host-fonts.conf WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$prefix xvfb-run --auto-servernum /usr/lib/wine/wine64 wineboot --init > /dev/null 2>&1
