@@ -44,6 +44,9 @@ import make_fixture_fonts  # noqa: E402
 WINE = "/usr/lib/wine/wine64"
 SCALES = ["1", "1.5"]
 SIZES = face_fuzz.SIZES
+# Sizes at which Qt draws a glyph into an image of its black box first, at both scales: up to
+# 64 device pixels per em, so 32 pt at 150 %.
+IMAGE_SIZES = range(8, 33)
 # The check refuses a glyph whose black box is more than this many ems wide or tall.
 BOUND_EMS = 32
 # Fonts with one glyph a box reaching this many ems from its origin each way, so twice as
@@ -67,9 +70,10 @@ def large_glyph_fonts(folder):
 
 
 def plan_for(rng, corpus, large, samples, rows):
-    """The combinations of one scale: every large glyph in a sample and a menu row, the rest
-    of the sample and rows from the corpus, its fonts damaged at an outline twice as often."""
-    chosen = {(index, rng.choice(SIZES)) for index in large}
+    """The combinations of one scale: every large glyph in a sample at a size Qt draws into an
+    image (IMAGE_SIZES) and at any size, and in a menu row; the rest of the sample and rows
+    from the corpus, its fonts damaged at an outline twice as often."""
+    chosen = {(index, rng.choice(sizes)) for index in large for sizes in (IMAGE_SIZES, SIZES)}
     chosen.update((index, 0) for index in rng.sample(large, min(len(large), rows // 2)))
     others = [index for index in range(len(corpus)) if index not in large]
     weights = [2 if corpus[index]["kind"] == "extreme" else 1 for index in others]
