@@ -22,11 +22,12 @@
 //          program would, and writes "end ID drawn face=own|other" (other: Qt found no font
 //          of the family, as for one too damaged to load).
 // program: the program's main window (system families, prepare_application()) shows the
-//          combination: the family and size chosen as the size and family menus choose them,
-//          the sample drawn, the caption drawn, Copy Font Name pressed; or the family menu open
-//          at the family's row. It writes "end ID sample=own|fallback caption=ok|wrong
-//          copy=ok|wrong" or "end ID row=own|fallback". With the sample it also types the text
-//          into the entry and shows the sample's tooltip.
+//          combination: the size chosen as the size menu chooses it, the family stepped onto
+//          with Down from the family the system lists before it, the sample drawn, the caption
+//          drawn, Copy Font Name pressed; or the family menu open at the family's row. It
+//          writes "end ID sample=own|fallback caption=ok|wrong copy=ok|wrong" or "end ID
+//          row=own|fallback". With the sample it also types the text into the entry and shows
+//          the sample's tooltip.
 
 #include "app/application_setup.h"
 #include "app/main_window.h"
@@ -36,6 +37,7 @@
 #include "controls/text_variable.h"
 #include "fonts/clean_face.h"
 #include "fonts/family_face.h"
+#include "platform/font_families.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -269,6 +271,20 @@ int draw_with_qt(const QList<Combination>& plan) {
     return 0;
 }
 
+// Chooses `family` as a press of Down does, from the family listed before it; one the system
+// does not list (a font too damaged to install) is chosen as the family menu chooses it.
+void step_onto(MainWindow& window, const QString& family) {
+    const QStringList listing = system_font_families()();
+    const qsizetype at = listing.indexOf(family);
+    if (at < 0) {
+        window.font_family->set(family);
+        update_font(window);
+        return;
+    }
+    window.font_family->set(listing.at((at + listing.size() - 1) % listing.size()));
+    change_font_with_arrows(window, Qt::Key_Down);
+}
+
 int draw_with_program(const QList<Combination>& plan) {
     prepare_application();
     MainWindow window(system_platform());
@@ -303,8 +319,7 @@ int draw_with_program(const QList<Combination>& plan) {
         if (menu->isVisible())
             menu_box->hidePopup();
         window.font_size->set(QString::number(combination.points));
-        window.font_family->set(combination.family);
-        update_font(window);
+        step_onto(window, combination.family);
         window.text_label->repaint();
         menu_box->repaint(); // the caption
         // The entry, typed into, and the sample's tooltip, which names families and
