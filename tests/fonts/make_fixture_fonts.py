@@ -77,18 +77,19 @@ def damage_glyph(path, char):
     pathlib.Path(path).write_bytes(bytes(data))
 
 
-def write_huge_glyph_font(path, family, chars, advance, char):
+def write_huge_glyph_font(path, family, chars, advance, char, ems=1000):
     """A font like write_font()'s, but of 16 units per em, whose glyph of `char` is a box
-    reaching 16,000 units (1,000 ems) from its origin each way: a sound outline, absurdly large.
-    Drawn at 25 pt, its image would be some 65,000 pixels each way."""
+    reaching `ems` ems (16,000 units by default) from its origin each way: a sound outline,
+    absurdly large. Drawn at 25 pt, the default's image would be some 65,000 pixels each way."""
     write_font(path, family, chars, advance)
     font = TTFont(str(path))
     scale_upem(font, 16)
+    reach = 16 * ems
     pen = TTGlyphPen(None)
-    pen.moveTo((-16000, -16000))
-    pen.lineTo((-16000, 16000))
-    pen.lineTo((16000, 16000))
-    pen.lineTo((16000, -16000))
+    pen.moveTo((-reach, -reach))
+    pen.lineTo((-reach, reach))
+    pen.lineTo((reach, reach))
+    pen.lineTo((reach, -reach))
     pen.closePath()
     font["glyf"][glyph_name(char)] = pen.glyph()
     font.save(str(path))

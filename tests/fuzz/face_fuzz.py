@@ -71,9 +71,11 @@ def setting_name(scale, hint, antialias, rgba, damaged_interface):
     return name + "-damaged-interface" if damaged_interface else name
 
 
-def run_child(child, mode, plan_path, environment):
+def run_child(child, mode, plan_path, environment, arguments=(), timeout=600):
     """The children's verdicts: id -> "crash ..." or what was drawn. A child that dies is
-    reported for the combination it had begun, and a new one goes on after it."""
+    reported for the combination it had begun, and a new one goes on after it. `child`: the
+    program, or the command that runs it (a list); `arguments` follow the plan."""
+    command = child if isinstance(child, list) else [child]
     combinations = plan_path.read_text().splitlines(keepends=True)
     verdicts = {}
     errors = ""
@@ -84,8 +86,9 @@ def run_child(child, mode, plan_path, environment):
         plan = plan_path.with_suffix(f".{mode}.{part}")
         plan.write_text("".join(combinations))
         try:
-            result = subprocess.run([child, mode, str(plan)], env=environment,
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
+            result = subprocess.run([*command, mode, str(plan), *arguments], env=environment,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    timeout=timeout)
             output, code = result.stdout, result.returncode
             errors = result.stderr.decode("utf-8", "replace")
         except subprocess.TimeoutExpired as expired:
@@ -103,7 +106,7 @@ def run_child(child, mode, plan_path, environment):
                 verdicts[identifier] = "crash " + verdict
         if code == 0 or begun is None:
             break
-        verdicts[begun] = f"crash exit={code}"
+        verdicts.setdefault(begun, f"crash exit={code}")
         ids = [c.split("\t", 1)[0] for c in combinations]
         combinations = combinations[ids.index(begun) + 1:]
         code = 0

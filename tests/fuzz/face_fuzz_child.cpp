@@ -1,27 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-// One child of the face fuzz test (face_fuzz.py): draws a list of combinations of a family
-// and a size, either with Qt alone or along the program's own drawing path, in this process's
-// scale factor and fontconfig settings. For every combination it writes "begin ID" before
-// drawing and "end ID ..." after, each line flushed at once. With Qt alone, which crashes
-// often, the combinations are drawn in a worker forked from this process once its window is
-// up; when the worker crashes, this process writes "crash ID signal=N" (or "exit=N") for the
-// combination it was drawing and forks a new worker that goes on after it. The program's path
-// is drawn in this process.
+// One child of the face fuzz test (face_fuzz.py, and face_fuzz_windows.py for the Windows
+// build under Wine): draws a list of combinations of a family and a size, either with Qt alone
+// or along the program's own drawing path, in this process's scale factor and font settings.
+// For every combination it writes "begin ID" before drawing and "end ID ..." after, each line
+// flushed at once; every verdict ends with " ratio=R", the application's device pixel ratio, so
+// that the driver sees the scale factor it asked for was the one drawn at. With Qt alone, which
+// crashes often, the combinations are drawn on Linux in a worker forked from this process once
+// its window is up; when the worker crashes, this process writes "crash ID signal=N" (or
+// "exit=N") for the combination it was drawing and forks a new worker that goes on after it.
+// Windows has no fork: there Qt alone draws in this process too, and the driver starts a new
+// child after the combination a dead one had begun. The program's path is drawn in this process.
 //
-// usage: face_fuzz_child qt|program PLAN
+// usage: face_fuzz_child qt|program PLAN [FONT_DIR]
+// FONT_DIR (Windows): every font in it is installed for this process alone before Qt starts.
 // PLAN: one combination a line, "ID<tab>sample<tab>FAMILY<tab>POINTS" (the sample text in that
 // family at that size) or "ID<tab>row<tab>FAMILY" (the family's row in the family menu).
 //
 // qt:      a bare widget draws the text in the family with QPainter::drawText, the way any Qt
-//          program would, and writes "end ID drawn".
+//          program would, and writes "end ID drawn face=own|other" (other: Qt found no font
+//          of the family, as for one too damaged to load).
 // program: the program's main window (system families, prepare_application()) shows the
-//          combination: the family and size chosen as the size and family menus choose them,
-//          the sample drawn, the caption drawn, Copy Font Name pressed; or the family menu open
-//          at the family's row. It writes "end ID sample=own|fallback caption=ok|wrong
-//          copy=ok|wrong" or "end ID row=own|fallback". With the sample it also types the text
-//          into the entry and shows the sample's tooltip.
+//          combination: the size chosen as the size menu chooses it, the family stepped onto
+//          with Down from the family the system lists before it, the sample drawn, the caption
+//          drawn, Copy Font Name pressed; or the family menu open at the family's row. It
+//          writes "end ID sample=own|fallback caption=ok|wrong copy=ok|wrong" or "end ID
+//          row=own|fallback". With the sample it also types the text into the entry and shows
+//          the sample's tooltip.
 
 #include "app/application_setup.h"
 #include "app/main_window.h"
@@ -31,6 +37,7 @@
 #include "controls/text_variable.h"
 #include "fonts/clean_face.h"
 #include "fonts/family_face.h"
+#include "platform/font_families.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -44,13 +51,22 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-#include <QTextStream>
-#include <csignal>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <windows.h>
+#else
+#include <csignal>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -108,6 +124,7 @@ protected:
     }
 };
 
+#ifndef Q_OS_WIN
 // Runs draw(i) for every combination from `first` on in a forked worker, which shares the
 // window set up so far; when a worker dies, the combination it was drawing is reported as
 // "crash ID" and a new worker goes on after it. A worker that draws nothing for a minute is
@@ -158,14 +175,66 @@ template <typename Draw> void supervise(const QList<Combination>& plan, Draw dra
         first = at + 1;
     }
 }
+#endif
 
+// Draws every combination in this process. One that takes more than a minute is taken as
+// hung: it is reported as "crash ID hang" and the process ends, for the driver to go on after
+// it.
 template <typename Draw> void draw_here(const QList<Combination>& plan, Draw draw) {
-    for (const Combination& combination : plan) {
-        say("begin " + combination.id);
-        const QByteArray verdict = draw(combination);
-        say("end " + combination.id + " " + verdict);
+    std::atomic<qsizetype> current = -1;
+    std::atomic<bool> done = false;
+    std::thread watchdog([&] {
+        using namespace std::chrono_literals;
+        qsizetype seen = -1;
+        auto since = std::chrono::steady_clock::now();
+        while (!done) {
+            std::this_thread::sleep_for(100ms);
+            const auto now = std::chrono::steady_clock::now();
+            if (current != seen) {
+                seen = current;
+                since = now;
+            } else if (seen >= 0 && now - since > 60s) {
+                say("crash " + plan[seen].id + " hang");
+                std::_Exit(4);
+            }
+        }
+    });
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        current = i;
+        say("begin " + plan[i].id);
+        const QByteArray verdict = draw(plan[i]);
+        say("end " + plan[i].id + " " + verdict);
     }
+    done = true;
+    watchdog.join();
 }
+
+QByteArray with_ratio(const QByteArray& verdict) {
+    return verdict + " ratio=" + QByteArray::number(qApp->devicePixelRatio());
+}
+
+#ifdef Q_OS_WIN
+// Windows hands a crash to a debugger, which under Wine waits: the process ends at once
+// instead, with the exception's code as its status.
+LONG WINAPI end_on_crash(EXCEPTION_POINTERS* exception) {
+    std::fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Installs every font file of `folder` for this process alone; false where none installs.
+// A font too damaged for Windows to take is left out, as an installer would find it.
+bool install_fonts(const QString& folder) {
+    const QDir fonts(folder);
+    bool any = false;
+    for (const QString& file :
+         fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
+        const std::wstring path = QDir::toNativeSeparators(fonts.filePath(file)).toStdWString();
+        any = AddFontResourceExW(path.c_str(), FR_PRIVATE, nullptr) > 0 || any;
+    }
+    return any;
+}
+#endif
 
 int draw_with_qt(const QList<Combination>& plan) {
     Canvas canvas;
@@ -182,7 +251,7 @@ int draw_with_qt(const QList<Combination>& plan) {
     // A space: the interface font, which the canvas starts with, may be a damaged one.
     canvas.text = QStringLiteral(" ");
     canvas.repaint();
-    supervise(plan, [&](const Combination& combination) -> QByteArray {
+    const auto draw = [&](const Combination& combination) -> QByteArray {
         QFont face; // as the program makes its fonts: the application font, one family
         face.setFamilies({combination.family});
         if (!combination.row)
@@ -190,9 +259,30 @@ int draw_with_qt(const QList<Combination>& plan) {
         canvas.face = face;
         canvas.text = combination.row ? combination.family : sample;
         canvas.repaint();
-        return "drawn";
-    });
+        // Whether Qt found the family at all: a font too damaged to load is drawn in another.
+        const bool own = QFontInfo(face).family() == combination.family;
+        return with_ratio(own ? "drawn face=own" : "drawn face=other");
+    };
+#ifdef Q_OS_WIN
+    draw_here(plan, draw);
+#else
+    supervise(plan, draw);
+#endif
     return 0;
+}
+
+// Chooses `family` as a press of Down does, from the family listed before it; one the system
+// does not list (a font too damaged to install) is chosen as the family menu chooses it.
+void step_onto(MainWindow& window, const QString& family) {
+    const QStringList listing = system_font_families()();
+    const qsizetype at = listing.indexOf(family);
+    if (at < 0) {
+        window.font_family->set(family);
+        update_font(window);
+        return;
+    }
+    window.font_family->set(listing.at((at + listing.size() - 1) % listing.size()));
+    change_font_with_arrows(window, Qt::Key_Down);
 }
 
 int draw_with_program(const QList<Combination>& plan) {
@@ -224,13 +314,12 @@ int draw_with_program(const QList<Combination>& plan) {
             const std::optional<QFont> face = own_face(combination.family, menu->font());
             const bool own = face && face_draws_cleanly(*face, combination.family,
                                                         menu->viewport()->devicePixelRatioF());
-            return own ? "row=own" : "row=fallback";
+            return with_ratio(own ? "row=own" : "row=fallback");
         }
         if (menu->isVisible())
             menu_box->hidePopup();
         window.font_size->set(QString::number(combination.points));
-        window.font_family->set(combination.family);
-        update_font(window);
+        step_onto(window, combination.family);
         window.text_label->repaint();
         menu_box->repaint(); // the caption
         // The entry, typed into, and the sample's tooltip, which names families and
@@ -254,8 +343,8 @@ int draw_with_program(const QList<Combination>& plan) {
         QTest::mouseClick(window.copy_font_button, Qt::LeftButton);
         const bool copy = QApplication::clipboard()->text() == combination.family;
         const QByteArray sample = own ? QByteArray("own") : QByteArray("fallback");
-        return "sample=" + sample + (caption ? " caption=ok" : " caption=wrong") +
-               (copy ? " copy=ok" : " copy=wrong");
+        return with_ratio("sample=" + sample + (caption ? " caption=ok" : " caption=wrong") +
+                          (copy ? " copy=ok" : " copy=wrong"));
     });
     return 0;
 }
@@ -263,10 +352,22 @@ int draw_with_program(const QList<Combination>& plan) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
     const QByteArray mode = argv[1];
     const QList<Combination> plan = read_plan(QString::fromLocal8Bit(argv[2]));
+#ifdef Q_OS_WIN
+    SetUnhandledExceptionFilter(end_on_crash);
+#endif
+    if (argc == 4) {
+#ifdef Q_OS_WIN
+        // Before Qt reads the system's fonts, as fonts installed before the program starts.
+        if (!install_fonts(QString::fromLocal8Bit(argv[3])))
+            return 3;
+#else
+        return 2;
+#endif
+    }
     int no_arguments = 1;
     QApplication app(no_arguments, argv);
     if (mode == "qt")

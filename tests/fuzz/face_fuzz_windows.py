@@ -1,0 +1,236 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: the Typarium authors
+"""The face check of the Windows build proven against Qt itself, under Wine.
+
+usage: face_fuzz_windows.py CHILD_EXE WORK_DIR
+
+A sample of the damaged-font corpus of face_fuzz.py (make_damaged_corpus.py, the same seed),
+with fonts whose one glyph is absurdly large among it, is drawn by the Windows build of the
+fuzz child at 100 %, where Qt draws text with GDI, and at 150 % (WINEQT_SCALE_FACTOR, which
+Wine hands on as QT_SCALE_FACTOR), where Qt draws it with DirectWrite. In each, one child
+draws the combinations with Qt alone and another along the program's own path: the sample,
+the caption, Copy Font Name and the family menu's row. Windows has no fork: a child that
+dies is started again after the combination it had begun (face_fuzz.run_child). The fonts of
+the sample are installed for each child's process alone, before Qt reads the system's fonts.
+
+It passes when the program's path never crashes or hangs, every combination Qt alone crashed
+on was refused by the check (drawn in the interface font), the caption and Copy Font Name
+name the chosen family, every verdict was drawn at the scale asked for, and the large glyphs
+are judged as the check's bound says: refused past 32 ems, drawn in their own face within it.
+Wine draws with FreeType, so Qt alone may crash on nothing here; the figures say how often it
+did.
+
+WORK_DIR/SCALE.verdicts.tsv: each combination's verdicts, Qt alone's and the program's.
+TYPARIUM_WINE_PREFIX: the Wine prefix to run in (default: one made in WORK_DIR).
+FACE_FUZZ_SAMPLES (40) and FACE_FUZZ_ROWS (10): the sample's size per scale, the large
+glyphs among it; FACE_FUZZ_SEED (20).
+"""
+import concurrent.futures
+import os
+import pathlib
+import random
+import shutil
+import sys
+import threading
+import time
+
+sys.path[:0] = [str(pathlib.Path(__file__).resolve().parent),
+                str(pathlib.Path(__file__).resolve().parent.parent / "fonts")]
+import face_fuzz  # noqa: E402
+import make_damaged_corpus  # noqa: E402
+import make_fixture_fonts  # noqa: E402
+
+WINE = "/usr/lib/wine/wine64"
+SCALES = ["1", "1.5"]
+SIZES = face_fuzz.SIZES
+# Sizes at which Qt draws a glyph into an image of its black box first, at both scales: up to
+# 64 device pixels per em, so 32 pt at 150 %.
+IMAGE_SIZES = range(8, 33)
+# The check refuses a glyph whose black box is more than this many ems wide or tall.
+BOUND_EMS = 32
+# Fonts with one glyph a box reaching this many ems from its origin each way, so twice as
+# wide and tall, and the letter it is: "g" is in the family name, which the menu row draws;
+# "k" is not.
+LARGE_GLYPHS = [(1000, "g"), (1000, "k"), (100, "g"), (20, "k"), (12, "g"), (12, "k")]
+
+
+def large_glyph_fonts(folder):
+    """Writes the large-glyph fonts; returns their entries as corpus.tsv's."""
+    folder.mkdir(parents=True, exist_ok=True)
+    fonts = []
+    for number, (ems, letter) in enumerate(LARGE_GLYPHS):
+        family = f"Typarium Fuzz Large {number}"
+        name = f"large-{number}.ttf"
+        make_fixture_fonts.write_huge_glyph_font(folder / name, family,
+                                                 make_damaged_corpus.LATIN, 580, letter, ems)
+        fonts.append({"family": family, "kind": "large", "name": name, "letter": letter,
+                      "refused": 2 * ems > BOUND_EMS, "what": f"'{letter}' {2 * ems} ems"})
+    return fonts
+
+
+def plan_for(rng, corpus, large, samples, rows):
+    """The combinations of one scale: every large glyph in a sample at a size Qt draws into an
+    image (IMAGE_SIZES) and at any size, and in a menu row; the rest of the sample and rows
+    from the corpus, its fonts damaged at an outline twice as often."""
+    chosen = {(index, rng.choice(sizes)) for index in large for sizes in (IMAGE_SIZES, SIZES)}
+    chosen.update((index, 0) for index in rng.sample(large, min(len(large), rows // 2)))
+    others = [index for index in range(len(corpus)) if index not in large]
+    weights = [2 if corpus[index]["kind"] == "extreme" else 1 for index in others]
+    while len({c for c in chosen if c[1]}) < samples:
+        chosen.add((rng.choices(others, weights)[0], rng.choice(SIZES)))
+    while len({c for c in chosen if not c[1]}) < rows:
+        chosen.add((rng.choice(others), 0))
+    combinations = []
+    for index, size in sorted(chosen):
+        family = corpus[index]["family"]
+        if size:
+            combinations.append((f"{index}:{size}", "sample", family, str(size)))
+        else:
+            combinations.append((f"{index}:row", "row", family, ""))
+    return combinations
+
+
+def expected_for_large(font, what):
+    """Whether the program's path is to refuse a large-glyph font's sample or row."""
+    return font["refused"] and (what == "sample" or font["letter"] in font["family"])
+
+
+def main():
+    child, work = pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2]).resolve()
+    seed = int(os.environ.get("FACE_FUZZ_SEED", "20"))
+    samples = int(os.environ.get("FACE_FUZZ_SAMPLES", "40"))
+    rows = int(os.environ.get("FACE_FUZZ_ROWS", "10"))
+    started = time.monotonic()
+
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    sys.argv = ["make_damaged_corpus.py", str(work / "corpus"), str(face_fuzz.CORPUS_SIZE),
+                str(seed)]
+    make_damaged_corpus.main()
+    corpus = []
+    for line in (work / "corpus" / "corpus.tsv").read_text().splitlines():
+        _, name, family, kind, what = line.split("\t")
+        corpus.append({"family": family, "kind": kind, "what": what, "name": name})
+    large_folder = work / "corpus" / "large"
+    large = list(range(len(corpus), len(corpus) + len(LARGE_GLYPHS)))
+    corpus += large_glyph_fonts(large_folder)
+
+    environment = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                       WINEPREFIX=os.environ.get("TYPARIUM_WINE_PREFIX", str(work / "prefix")))
+    rng = random.Random(seed)
+    plans = []
+    for scale in SCALES:
+        name = f"scale{scale}"
+        combinations = plan_for(rng, corpus, large, samples, rows)
+        plan = work / "plans" / f"{name}.tsv"
+        plan.parent.mkdir(exist_ok=True)
+        plan.write_text("".join("\t".join(c) + "\n" for c in combinations))
+        # Only the fonts of this sample are installed for the children, from a folder of
+        # their own: Wine reaches the build machine's files through the drive Z:.
+        fonts = work / "fonts" / name
+        fonts.mkdir(parents=True)
+        for index in {int(c[0].split(":")[0]) for c in combinations}:
+            folder = large_folder if index in large else work / "corpus" / "fonts"
+            shutil.copy(folder / corpus[index]["name"], fonts)
+        plans.append((name, scale, plan, combinations, fonts,
+                      dict(environment, WINEQT_SCALE_FACTOR=scale)))
+
+    # Under Wine the clipboard is the X display's, which both scales share: one program
+    # child at a time, so that Copy Font Name is read back from its own copy.
+    clipboard = threading.Lock()
+
+    def run_setting(entry):
+        name, scale, plan, combinations, fonts, setting_environment = entry
+        command = [WINE, str(child)]
+        arguments = [f"Z:{fonts}"]
+        qt = face_fuzz.run_child(command, "qt", plan, setting_environment, arguments, 600)
+        with clipboard:
+            program = face_fuzz.run_child(command, "program", plan, setting_environment,
+                                          arguments, 600)
+        with (work / f"{name}.verdicts.tsv").open("w") as verdicts:
+            for identifier, _, family, _ in combinations:
+                verdicts.write(f"{identifier}\t{family}\t{qt[1].get(identifier)}\t"
+                               f"{program[1].get(identifier)}\n")
+        return name, scale, combinations, qt, program
+
+    failures = []
+    figures = {"combinations": 0, "samples": 0, "rows": 0, "qt_crashes": 0, "refused": 0,
+               "refused_large": 0, "refused_without_crash": 0, "not_loaded": 0}
+    by_family = {font["family"]: font for font in corpus}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        for name, scale, combinations, qt, program in pool.map(run_setting, plans):
+            for who, (code, verdicts, errors) in (("Qt alone", qt), ("the program", program)):
+                if code != 0:
+                    failures.append(f"{name}: {who}'s child ended with {code}: {errors[-2000:]}")
+                for identifier, verdict in verdicts.items():
+                    ratio = dict(f.split("=", 1) for f in verdict.split() if "=" in f).get(
+                        "ratio")
+                    if not verdict.startswith("crash") and float(ratio or 0) != float(scale):
+                        failures.append(f"{name} {identifier}: {who} drew at the device pixel "
+                                        f"ratio {ratio}, not {scale}")
+            qt_verdicts, program_verdicts = qt[1], program[1]
+            for identifier, what, family, size in combinations:
+                figures["combinations"] += 1
+                figures["rows" if what == "row" else "samples"] += 1
+                truth = qt_verdicts.get(identifier)
+                verdict = program_verdicts.get(identifier)
+                where = f"{name} {family} " + (f"{size} pt" if size else "menu row")
+                if truth is None or verdict is None:
+                    failures.append(f"{where}: no verdict (Qt alone: {truth}, "
+                                    f"program: {verdict})")
+                    continue
+                crashed = truth.startswith("crash")
+                figures["qt_crashes"] += crashed
+                if verdict.startswith("crash"):
+                    failures.append(f"{where}: the program crashed or hung ({verdict}); "
+                                    f"Qt alone: {truth}")
+                    continue
+                fields = dict(field.split("=", 1) for field in verdict.split())
+                # Qt alone finding no font of the family: it did not load, so the program's
+                # fallback there is no refusal.
+                loaded = crashed or "face=own" in truth
+                figures["not_loaded"] += not loaded
+                refused = fields.get(what) == "fallback" and loaded
+                font = by_family[family]
+                if font["kind"] == "large" and not loaded:
+                    failures.append(f"{where}: the large-glyph font did not load ({truth})")
+                figures["refused"] += refused
+                figures["refused_large"] += refused and font["kind"] == "large"
+                figures["refused_without_crash"] += refused and not crashed
+                if crashed and not refused:
+                    failures.append(f"{where}: Qt alone crashed ({truth}), the check let the "
+                                    f"face be drawn ({verdict})")
+                if font["kind"] == "large" and refused != expected_for_large(font, what):
+                    failures.append(f"{where}: a glyph {font['what']} wide and tall was "
+                                    f"{'refused' if refused else 'drawn in its own face'}")
+                if what == "sample" and not loaded and fields.get("sample") == "own":
+                    failures.append(f"{where}: Qt alone found no font of the family, the "
+                                    f"program drew it in its own face ({verdict})")
+                if what == "sample" and fields.get("sample") not in ("own", "fallback"):
+                    failures.append(f"{where}: the sample was drawn in {fields.get('sample')}")
+                if what == "sample" and (fields.get("caption") != "ok" or
+                                         fields.get("copy") != "ok"):
+                    failures.append(f"{where}: caption or Copy Font Name changed ({verdict})")
+
+    fonts_run = {c[2] for plan in plans for c in plan[3]}
+    print(f"face fuzz under Wine: {len(fonts_run)} fonts of {face_fuzz.CORPUS_SIZE} in the "
+          f"corpus and {len(LARGE_GLYPHS)} with one glyph absurdly large "
+          f"({', '.join(font['what'] for font in corpus if font['kind'] == 'large')}), at "
+          f"{' and '.join(s + 'x' for s in SCALES)} (GDI, DirectWrite), seed {seed}")
+    print(f"face fuzz under Wine: {figures['combinations']} combinations drawn by Qt alone "
+          f"and by the program ({figures['samples']} samples, {figures['rows']} menu rows)")
+    print(f"face fuzz under Wine: Qt alone crashed on {figures['qt_crashes']} combinations "
+          f"and found no font of the family in {figures['not_loaded']} (too damaged to load); "
+          f"the check refused {figures['refused']} ({figures['refused_large']} of them large "
+          f"glyphs), {figures['refused_without_crash']} of them where Qt alone did not crash; "
+          f"{time.monotonic() - started:.0f} s")
+    for failure in failures[:50]:
+        print("FAIL: " + failure)
+    if len(failures) > 50:
+        print(f"FAIL: ... and {len(failures) - 50} more")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
