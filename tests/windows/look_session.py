@@ -42,6 +42,8 @@ RGB_LINE = "RGB (0, 0, 0) - CSS, JavaScript"
 # The fixture font installed while the program runs, and its advance in units of 1,000 an em.
 LATE_FAMILY = "Typarium Late"
 LATE_ADVANCE = 650
+# The family whose name GDI cuts at 31 characters, and its advance.
+LONG_ADVANCE = 720
 TITLE_BAR_CALL = re.compile(
     r"typarium\.title_bar: DwmSetWindowAttribute\((\w+), (\d+), (TRUE|FALSE)\) = 0x([0-9a-f]+)")
 
@@ -321,26 +323,33 @@ def check_font_added_while_running(session, program, work, window, geometry):
     if not check(said == "added 1", "another program installs a font while the program runs",
                  said or added.stderr.decode(errors="replace")[-300:]):
         return
-    copied = []
+    # Down from the family chosen until the late family and the family whose name GDI cuts
+    # have both been drawn; each copied with Copy Font Name, its sample's boxes measured.
+    wanted = {LATE_FAMILY: LATE_ADVANCE, exe_session.LONG_FAMILY: LONG_ADVANCE}
+    copied, pitches = [chosen], {}
+    area = (geometry["x"], geometry["y"], geometry["width"], geometry["height"])
     for _ in range(40):
         session.xdotool("key", "Down", "space")
-        copied.append(session.wait_for_clipboard(LATE_FAMILY, timeout=2))
-        if copied[-1] == LATE_FAMILY:
+        copied.append(wait_until(lambda: session.clipboard() not in (None, copied[-1]) and
+                                 session.clipboard(), timeout=5))
+        if copied[-1] in wanted:
+            time.sleep(1)
+            pitches[copied[-1]] = box_pitch(session.region(*area))
+        if len(pitches) == len(wanted):
             break
-    check(copied[-1] == LATE_FAMILY, f'the next Down presses reach "{LATE_FAMILY}"',
+    check(LATE_FAMILY in copied, f'the next Down presses reach "{LATE_FAMILY}"',
           f"copied {copied}")
     check(any("Qt reads the system's fonts again" in line for line in program.log_lines()),
           "Qt is made to read the system's fonts again (the fonts log)",
           f"the program's log ends {program.log_lines()[-5:]}")
-    time.sleep(1)
-    area = (geometry["x"], geometry["y"], geometry["width"], geometry["height"])
-    pitch = box_pitch(session.region(*area))
     # Each fixture family has its own advance; at 25 points and 96 dots an inch an em is
     # 33.3 pixels, so the late font's boxes (650 units an em) stand 21.7 pixels apart.
-    wanted = LATE_ADVANCE / 1000 * 25 * 96 / 72
-    check(pitch is not None and abs(pitch - wanted) <= 1,
-          f"its sample is drawn in its own face (boxes {wanted:.1f} px apart)",
-          f"boxes {pitch} px apart")
+    for family, advance in wanted.items():
+        pixels = advance / 1000 * 25 * 96 / 72
+        pitch = pitches.get(family)
+        check(pitch is not None and abs(pitch - pixels) <= 1,
+              f'"{family}" is drawn in its own face (boxes {pixels:.1f} px apart)',
+              f"boxes {pitch} px apart")
 
 
 def box_pitch(rows):
