@@ -7,10 +7,12 @@ copy while another program holds the clipboard open. Uses the helpers of exe_ses
 private prefix with only the fixture fonts, a private Xvfb, keys through xdotool, pixels from
 the frame buffer.
 
-usage: look_session.py TYPARIUM_EXE HOLD_CLIPBOARD_EXE FIXTURE_FONTS_DIR
+usage: look_session.py TYPARIUM_EXE HOLD_CLIPBOARD_EXE ADD_FONT_EXE FIXTURE_FONTS_DIR
 
 HOLD_CLIPBOARD_EXE opens the Windows clipboard and holds it until a line arrives on its input
-(tests/windows/hold_clipboard.cpp).
+(tests/windows/hold_clipboard.cpp). ADD_FONT_EXE installs a font for a running program
+(tests/windows/add_font_to.cpp): the fixture font late/late.ttf, once the program has read its
+fonts.
 
 Under Wine 8, DwmSetWindowAttribute is a stub that changes nothing on screen and logs only its
 first call, without the value; so the title-bar calls are read from the program's own log
@@ -37,6 +39,11 @@ FACTORS = [(100, 96, "1280x1024"), (125, 120, "1920x1080"), (150, 144, "1920x108
            (200, 192, "2560x1440")]
 CLIPBOARD_IN_USE = "The clipboard is in use by another program; nothing was copied."
 RGB_LINE = "RGB (0, 0, 0) - CSS, JavaScript"
+# The fixture font installed while the program runs, and its advance in units of 1,000 an em.
+LATE_FAMILY = "Typarium Late"
+LATE_ADVANCE = 650
+# The family whose name GDI cuts at 31 characters, and its advance.
+LONG_ADVANCE = 720
 TITLE_BAR_CALL = re.compile(
     r"typarium\.title_bar: DwmSetWindowAttribute\((\w+), (\d+), (TRUE|FALSE)\) = 0x([0-9a-f]+)")
 
@@ -49,7 +56,8 @@ class Program:
         # Wine hands on no QT_ variable; it turns WINEQT_NAME into QT_NAME. A Windows program
         # without a console logs to the debugger unless told to use its standard error.
         env = dict(session.env, WINEQT_FORCE_STDERR_LOGGING="1",
-                   WINEQT_LOGGING_RULES="typarium.title_bar.debug=true;typarium.copy.info=true")
+                   WINEQT_LOGGING_RULES="typarium.title_bar.debug=true;typarium.copy.info=true;"
+                                        "typarium.fonts.debug=true")
         self.log_file = open(log, "wb")
         self.process = subprocess.Popen([exe_session.WINE, str(exe)], env=env,
                                         stdout=subprocess.DEVNULL, stderr=self.log_file)
@@ -205,6 +213,7 @@ def check_scaled_run(session, typarium, svg, work, percent, screen, heights):
             time.sleep(0.5)
             check_title_bar(session, program)
             check_held_clipboard(session, program, work)
+            check_font_added_while_running(session, program, work, window, geometry)
     finally:
         program.stop()
 
@@ -283,6 +292,88 @@ def check_held_clipboard(session, program, work):
             holder.kill()
 
 
+def check_font_added_while_running(session, program, work, window, geometry):
+    """A font installed while the program runs is reached by the next Down presses and drawn
+    in its own face. Windows adds an installed font to the session's font table, which every
+    program sees at once; Wine keeps fonts per process, so add_font_to.exe makes the same
+    AddFontResourceW call inside the program's own process. Down steps from a family the
+    system lists, so one is chosen from the drop-down first; the entry is two Tabs on from it,
+    Copy Font Name two more."""
+    shown_before = visible_window_ids(session)
+    session.xdotool("mousemove", "--window", window, str(geometry["width"] // 2), "22",
+                    "click", "1")
+    # The family menu draws each row in its family first: wait for it to open and close.
+    wait_until(lambda: visible_window_ids(session) - shown_before, timeout=20)
+    time.sleep(0.5)
+    session.xdotool("type", "--delay", "50", "Typarium Alpha")
+    session.xdotool("key", "Return")
+    wait_until(lambda: not visible_window_ids(session) - shown_before, timeout=20)
+    time.sleep(0.5)
+    session.xdotool("key", "Tab", "Tab", "ctrl+a")
+    session.xdotool("type", "HHHH")
+    session.xdotool("key", "Tab", "Tab", "space")
+    chosen = session.wait_for_clipboard("Typarium Alpha", timeout=10)
+    if not check(chosen == "Typarium Alpha", "a family the system lists is chosen to step from",
+                 f"the clipboard holds {chosen!r}"):
+        return
+    added = subprocess.run([exe_session.WINE, str(work / "add_font_to.exe"), "typarium.exe",
+                            "Z:" + str(work / "late.ttf").replace("/", "\\")],
+                           env=session.env, capture_output=True, timeout=60)
+    said = added.stdout.decode(errors="replace").strip()
+    if not check(said == "added 1", "another program installs a font while the program runs",
+                 said or added.stderr.decode(errors="replace")[-300:]):
+        return
+    # Down from the family chosen until the late family and the family whose name GDI cuts
+    # have both been drawn; each copied with Copy Font Name, its sample's boxes measured.
+    wanted = {LATE_FAMILY: LATE_ADVANCE, exe_session.LONG_FAMILY: LONG_ADVANCE}
+    copied, pitches = [chosen], {}
+    area = (geometry["x"], geometry["y"], geometry["width"], geometry["height"])
+    for _ in range(40):
+        session.xdotool("key", "Down", "space")
+        copied.append(wait_until(lambda: session.clipboard() not in (None, copied[-1]) and
+                                 session.clipboard(), timeout=5))
+        if copied[-1] in wanted:
+            time.sleep(1)
+            pitches[copied[-1]] = box_pitch(session.region(*area))
+        if len(pitches) == len(wanted):
+            break
+    check(LATE_FAMILY in copied, f'the next Down presses reach "{LATE_FAMILY}"',
+          f"copied {copied}")
+    check(any("Qt reads the system's fonts again" in line for line in program.log_lines()),
+          "Qt is made to read the system's fonts again (the fonts log)",
+          f"the program's log ends {program.log_lines()[-5:]}")
+    # Each fixture family has its own advance; at 25 points and 96 dots an inch an em is
+    # 33.3 pixels, so the late font's boxes (650 units an em) stand 21.7 pixels apart.
+    for family, advance in wanted.items():
+        pixels = advance / 1000 * 25 * 96 / 72
+        pitch = pitches.get(family)
+        check(pitch is not None and abs(pitch - pixels) <= 1,
+              f'"{family}" is drawn in its own face (boxes {pixels:.1f} px apart)',
+              f"boxes {pitch} px apart")
+
+
+def box_pitch(rows):
+    """How far apart the sample's four boxes stand: the glyphs of the fixture fonts are black
+    boxes, and the sample's are the only ones over 8 pixels tall. None unless four are seen."""
+    width = len(rows[0]) // 4
+
+    def black(row, x):
+        return max(rows[row][4 * x:4 * x + 3]) < 60
+
+    columns = []
+    for x in range(width):
+        run = longest = 0
+        for row in range(len(rows)):
+            run = run + 1 if black(row, x) else 0
+            longest = max(longest, run)
+        if longest > 8:
+            columns.append(x)
+    boxes = blocks(columns)
+    if len(boxes) != 4:
+        return None
+    return (boxes[-1][0] - boxes[0][0]) / 3
+
+
 def visible_window_ids(session):
     """The visible windows. Wine gives a tooltip's window neither the program's class nor
     its process, so a tooltip is found as a window that was not there before."""
@@ -299,11 +390,14 @@ def visible_windows(session):
 
 
 def main():
-    typarium, hold_clipboard, fonts = (pathlib.Path(a).resolve() for a in sys.argv[1:4])
+    typarium, hold_clipboard, add_font, fonts = (pathlib.Path(a).resolve()
+                                                 for a in sys.argv[1:5])
     svg = pathlib.Path(__file__).resolve().parents[2] / "data" / "icons" / \
         "org.typarium.Typarium.svg"
     work = pathlib.Path(tempfile.mkdtemp(prefix="typarium-wine-look-"))
     shutil.copy(hold_clipboard, work / "hold_clipboard.exe")
+    shutil.copy(add_font, work / "add_font_to.exe")
+    shutil.copy(fonts / "late" / "late.ttf", work / "late.ttf")
     session = Session(work, fonts)
     heights = {}
     try:
