@@ -71,6 +71,15 @@ def setting_name(scale, hint, antialias, rgba, damaged_interface):
     return name + "-damaged-interface" if damaged_interface else name
 
 
+def report_failures(failures):
+    """Prints the first 50 failures; returns the exit status, 1 when there is any."""
+    for failure in failures[:50]:
+        print("FAIL: " + failure)
+    if len(failures) > 50:
+        print(f"FAIL: ... and {len(failures) - 50} more")
+    return 1 if failures else 0
+
+
 def run_child(child, mode, plan_path, environment, arguments=(), timeout=600):
     """The children's verdicts: id -> "crash ..." or what was drawn. A child that dies is
     reported for the combination it had begun, and a new one goes on after it. `child`: the
@@ -268,11 +277,7 @@ def main():
     if figures["qt_crashes"] == 0:
         failures.append("Qt alone crashed on nothing: the corpus no longer reaches the fault, "
                         "so this test proves nothing")
-    for failure in failures[:50]:
-        print("FAIL: " + failure)
-    if len(failures) > 50:
-        print(f"FAIL: ... and {len(failures) - 50} more")
-    return 1 if failures else 0
+    return report_failures(failures)
 
 
 if __name__ == "__main__":

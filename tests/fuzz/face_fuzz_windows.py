@@ -225,11 +225,7 @@ def main():
           f"the check refused {figures['refused']} ({figures['refused_large']} of them large "
           f"glyphs), {figures['refused_without_crash']} of them where Qt alone did not crash; "
           f"{time.monotonic() - started:.0f} s")
-    for failure in failures[:50]:
-        print("FAIL: " + failure)
-    if len(failures) > 50:
-        print(f"FAIL: ... and {len(failures) - 50} more")
-    return 1 if failures else 0
+    return face_fuzz.report_failures(failures)
 
 
 if __name__ == "__main__":
