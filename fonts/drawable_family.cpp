@@ -85,14 +85,17 @@ std::optional<QString> register_under_literal_name(const QString& family,
             << "\" as a pattern, so its faces are given to Qt as \"" << name << '"';
     }
     for (const FontFile& file : files) {
-        const QPair<QString, int> face{file.path, file.face_index};
+        // fontconfig lists each named instance of a variable face as a font of its own, the
+        // instance in the index's upper 16 bits; Qt adds every instance of a face it is given,
+        // so the face is given once for all of them.
+        const QPair<QString, int> face{file.path, file.face_index & 0xFFFF};
         if (registered.renamed_faces.contains(face))
             continue;
         registered.renamed_faces.insert(face);
         QFile source(file.path);
         if (!source.open(QIODevice::ReadOnly))
             continue;
-        const QByteArray renamed = renamed_font(source.readAll(), file.face_index, name);
+        const QByteArray renamed = renamed_font(source.readAll(), face.second, name);
         if (!renamed.isEmpty()) {
             QFontDatabase::addApplicationFontFromData(renamed);
             ++registered.count;

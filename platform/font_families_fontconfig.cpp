@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <time.h>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,17 @@ long long modified_ns(const char* path) {
         return -1;
     return static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
+
+// The time now, in nanoseconds.
+long long now_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// When the program started: Qt's font database has loaded the configuration the first listing
+// shares at some moment after it.
+const long long program_start_ns = now_ns();
 
 // The first value of `property` of every font matching `pattern`, in fontconfig's order.
 QStringList first_values(FcConfig* config, FcPattern* pattern, const char* property) {
@@ -92,10 +104,17 @@ struct AsciiFoldedEqual {
     }
 };
 
+// What a test has run in each reload (see run_during_font_reloads()).
+std::function<void()> run_in_reloads;
+
 struct WatchedPath {
     std::string path;
     long long modified;
 };
+
+// The time of a watched path that may have changed unseen: no path has it, so the next
+// question loads again.
+constexpr long long changed_during_load = -2;
 
 // Holds one fontconfig configuration and reloads it when a font directory or configuration
 // file has changed. fontconfig's own FcConfigUptoDate() compares times in whole seconds and
@@ -324,18 +343,52 @@ private:
         return false;
     }
 
-    void watch(FcStrList* paths) {
+    // Times of the paths the last load watched, taken before a load: a font that lands in a
+    // folder while fontconfig scans changes the folder's time after these, so the next question
+    // loads again.
+    std::unordered_map<std::string, long long> times_before_load() const {
+        std::unordered_map<std::string, long long> times;
+        for (const WatchedPath& watched : watched_)
+            times.emplace(watched.path, modified_ns(watched.path.c_str()));
+        return times;
+    }
+
+    // Watches `paths` of a load that started at `start`, each by its time before the load when
+    // it was watched then. A path new to the list, which fontconfig read during the load, is
+    // watched by its time now, which may already hold a change that came after fontconfig read
+    // it: a time since the start counts as changed, so the next question loads again. The file
+    // system stamps changes by a clock that lags by up to a tick of the kernel's timer, or
+    // keeps whole seconds, hence the margin; a time still ahead (a clock set wrong) is none of
+    // the load's.
+    void watch(FcStrList* paths, const std::unordered_map<std::string, long long>& before,
+               long long start) {
         if (!paths)
             return;
+        constexpr long long clock_lag = 20'000'000;
+        constexpr long long second = 1'000'000'000;
+        const long long ticks_from = start - clock_lag;
+        const long long seconds_from = ticks_from - ticks_from % second;
         while (FcChar8* path = FcStrListNext(paths)) {
             const char* text = reinterpret_cast<const char*>(path);
-            watched_.push_back({text, modified_ns(text)});
+            const auto known = before.find(text);
+            if (known != before.end()) {
+                watched_.push_back({text, known->second});
+                continue;
+            }
+            long long modified = modified_ns(text);
+            const bool whole_seconds = modified % second == 0;
+            if (modified >= (whole_seconds ? seconds_from : ticks_from) && modified <= now_ns())
+                modified = changed_during_load;
+            watched_.push_back({text, modified});
         }
         FcStrListDone(paths);
     }
 
     void reload() {
         const bool first_load = config_ == nullptr;
+        // The first load shares the configuration Qt loaded, at some moment since the start.
+        const long long start = first_load ? program_start_ns : now_ns();
+        const std::unordered_map<std::string, long long> before = times_before_load();
         if (config_)
             FcConfigDestroy(config_);
         watched_.clear();
@@ -352,15 +405,17 @@ private:
         if (!config_)
             return;
         if (!first_load) {
+            if (run_in_reloads)
+                run_in_reloads();
             const FcFontSet* installed = FcConfigGetFonts(config_, FcSetSystem);
             qCDebug(fonts_log, "the installed fonts changed; listing them again: %d fonts",
                     installed ? installed->nfont : 0);
         }
         // Configured directories (which may not exist yet), every scanned directory below
         // them, and the configuration files themselves.
-        watch(FcConfigGetConfigDirs(config_));
-        watch(FcConfigGetFontDirs(config_));
-        watch(FcConfigGetConfigFiles(config_));
+        watch(FcConfigGetConfigDirs(config_), before, start);
+        watch(FcConfigGetFontDirs(config_), before, start);
+        watch(FcConfigGetConfigFiles(config_), before, start);
     }
 
     FcConfig* config_ = nullptr;
@@ -393,6 +448,10 @@ QStringList fontconfig_family_names(FcConfig* config) {
     QStringList names = first_values(config, all_fonts, FC_FAMILY);
     FcPatternDestroy(all_fonts);
     return names;
+}
+
+void run_during_font_reloads(std::function<void()> during_reload) {
+    run_in_reloads = std::move(during_reload);
 }
 
 FamilyLister system_font_families() {

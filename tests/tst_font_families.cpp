@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: the Typarium authors
 
 #include "platform/font_families.h"
+#include "platform/fontconfig_listing.h"
 #include "support/private_fontconfig.h"
 
 #include <QDir>
@@ -10,9 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 
 // Runs the system lister against a private font folder that the tests change at will.
 class TestFontFamilies : public QObject {
@@ -22,6 +25,8 @@ private slots:
     void lists_families_as_the_system_reports_them();
     void keeps_names_exactly();
     void sees_fonts_added_and_removed_a_moment_ago();
+    void sees_a_font_copied_in_while_the_fonts_are_read_data();
+    void sees_a_font_copied_in_while_the_fonts_are_read();
     void lists_nothing_without_fonts();
     void skips_a_corrupt_font_file();
     void finds_the_files_of_a_family_data();
@@ -107,6 +112,66 @@ void TestFontFamilies::sees_fonts_added_and_removed_a_moment_ago() {
     const QStringList after_removal = installed_families();
     QVERIFY(!after_removal.contains("Typarium Gamma"));
     QVERIFY(after_removal.contains("Typarium Late"));
+}
+
+void TestFontFamilies::sees_a_font_copied_in_while_the_fonts_are_read_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("stamp"); // the folder's time after the copy, as a clock keeps it
+    QTest::newRow("the font folder") << ""
+                                     << "";
+    // fontconfig reads it during the load, empty, and lists it for the first time.
+    QTest::newRow("a folder in it made since the last listing") << "new"
+                                                                << "";
+    QTest::newRow("such a folder, stamped by a clock a tick behind") << "new"
+                                                                     << "tick";
+    QTest::newRow("such a folder, stamped in whole seconds") << "new"
+                                                             << "second";
+}
+
+void TestFontFamilies::sees_a_font_copied_in_while_the_fonts_are_read() {
+    QFETCH(QString, folder);
+    QFETCH(QString, stamp);
+    const FamilyLister installed_families = system_font_families();
+    QVERIFY(!installed_families().contains("Typarium Late"));
+
+    const QString into = QDir(fonts_).filePath(folder);
+    QVERIFY(QDir().mkpath(into));
+    stamp_font_folder();
+    // Before the load starts: 5 ms before, or the second it falls in.
+    timespec asked{};
+    clock_gettime(CLOCK_REALTIME, &asked);
+    const long long asked_ns = asked.tv_sec * 1'000'000'000LL + asked.tv_nsec - 5'000'000;
+    const timespec stamped = stamp == "tick"
+                                 ? timespec{asked_ns / 1'000'000'000, asked_ns % 1'000'000'000}
+                             : stamp == "second" ? timespec{asked.tv_sec, 0}
+                                                 : timespec{0, UTIME_OMIT};
+    int reloads = 0;
+    bool copied = false;
+    run_during_font_reloads([&] {
+        ++reloads;
+        if (copied)
+            return;
+        copied = QFile::copy(FIXTURE_FONTS "/late/late.ttf", into + "/late.ttf");
+        const timespec times[2] = {{0, UTIME_OMIT}, stamped};
+        copied = copied && utimensat(AT_FDCWD, QFile::encodeName(into).constData(), times, 0) == 0;
+    });
+    // Loaded again for the folder's change; the font lands after fontconfig has read it.
+    const bool listed_while_copied = installed_families().contains("Typarium Late");
+    const bool listed_next = installed_families().contains("Typarium Late");
+    const int reloads_then = reloads;
+    // Once the file system's clock is past the copy, a change is loaded once: the listing is
+    // handed out again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    installed_families();
+    const int reloads_settled = reloads;
+    const bool listed_later = installed_families().contains("Typarium Late");
+    run_during_font_reloads({});
+    QVERIFY(copied);
+    QVERIFY(!listed_while_copied);
+    QVERIFY(listed_next);
+    QCOMPARE(reloads_then, 2);
+    QVERIFY(listed_later);
+    QCOMPARE(reloads, reloads_settled);
 }
 
 void TestFontFamilies::lists_nothing_without_fonts() {

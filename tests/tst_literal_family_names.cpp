@@ -29,6 +29,7 @@ private slots:
     void draws_the_family_in_its_own_face();
     void gives_qt_each_file_once_however_often_redrawn_data();
     void gives_qt_each_file_once_however_often_redrawn();
+    void gives_qt_a_variable_font_once_for_all_its_instances();
 };
 
 void TestLiteralFamilyNames::draws_the_family_in_its_own_face_data() {
@@ -83,11 +84,28 @@ void TestLiteralFamilyNames::gives_qt_each_file_once_however_often_redrawn() {
     QCOMPARE(w.font_family->get(), family);
 }
 
+// fontconfig lists each named instance of a variable font as a font of its own, and Qt adds
+// every instance of a font it is given: given once per file, the instances cost their number,
+// not its square.
+void TestLiteralFamilyNames::gives_qt_a_variable_font_once_for_all_its_instances() {
+    const QString family = "Typarium [Variable]";
+    TestWindow test({"Typarium Sans", family});
+    MainWindow& w = test.window;
+    QVERIFY(test.show());
+    const qsizetype registrations = font_registrations();
+    choose_entry(w.font_select, entry_of(w.font_select, family));
+    QCOMPARE(w.font_select->caption(), family);
+    // variable.ttf and variable-italic.ttf, 100 named instances each.
+    QCOMPARE(font_registrations() - registrations, 2);
+    QVERIFY2(qAbs(glyph_advance_in_em(w.text_label->font()) - 0.25) < 0.03,
+             qPrintable(QFontInfo(w.text_label->font()).family()));
+}
+
 // fontconfig is shown the fixture fonts and those with such names before Qt reads them.
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    if (!use_private_fontconfig(home.path(),
-                                {FIXTURE_FONTS "/installed", FIXTURE_FONTS "/literal"}))
+    if (!use_private_fontconfig(home.path(), {FIXTURE_FONTS "/installed", FIXTURE_FONTS "/literal",
+                                              FIXTURE_FONTS "/variable"}))
         return 1;
 
     QApplication app(argc, argv);

@@ -26,11 +26,14 @@ def box_glyph(advance):
 
 
 def box_font(family, chars, advance, typographic_family=None, special_glyphs=None,
-             code_pages=None, postscript_name=None, vendor=None, weight=None):
+             code_pages=None, postscript_name=None, vendor=None, weight=None, style="Regular",
+             named_instances=0):
     """The bytes of a font whose every glyph is a box in a cell `advance` units wide, so
     families differ in width; `special_glyphs` maps characters to other glyphs. With a
     `postscript_name`, the naming table also holds the full name and unique identifier.
-    `vendor` is the OS/2 vendor id, which fontconfig and Qt take for the foundry."""
+    `vendor` is the OS/2 vendor id, which fontconfig and Qt take for the foundry. With
+    `named_instances`, a variable font: a weight axis and that many named instances on it,
+    which fontconfig and Qt list as faces of their own (the outlines do not vary)."""
     order = [".notdef"] + [glyph_name(c) for c in chars]
     builder = FontBuilder(1000, isTTF=True)
     builder.setupGlyphOrder(order)
@@ -43,13 +46,20 @@ def box_font(family, chars, advance, typographic_family=None, special_glyphs=Non
     builder.setupGlyf(glyphs)
     builder.setupHorizontalMetrics({name: (advance, 50) for name in order})
     builder.setupHorizontalHeader(ascent=800, descent=-200)
-    names = {"familyName": family, "styleName": "Regular"}
+    names = {"familyName": family, "styleName": style}
     if typographic_family:
         names["typographicFamily"] = typographic_family
         names["typographicSubfamily"] = "Regular"
     if postscript_name:
         names.update(uniqueFontIdentifier=family, fullName=family, psName=postscript_name)
     builder.setupNameTable(names)
+    if named_instances:
+        builder.setupFvar(
+            [("wght", 100, 400, 900, "Weight")],
+            [{"location": {"wght": 100 + 800 * i / max(1, named_instances - 1)},
+              "stylename": "%s %d" % (style, i + 1)} for i in range(named_instances)])
+        # FreeType takes a TrueType font for variable only with glyph variations, here none.
+        builder.setupGvar({name: [] for name in order})
     os2 = dict(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
     if code_pages is not None:
         os2["ulCodePageRange1"] = code_pages

@@ -8,6 +8,7 @@ usage: make_fixture_fonts.py OUTPUT_DIR
 OUTPUT_DIR/installed/  fonts the tests start with
 OUTPUT_DIR/late/       a font a test copies in while the program runs
 OUTPUT_DIR/literal/    families whose names Qt would read as more than a name
+OUTPUT_DIR/variable/   such a family of two variable fonts with many named instances each
 OUTPUT_DIR/charsets/   a font that covers two Windows character sets
 OUTPUT_DIR/damaged/    a font with one damaged glyph, which FreeType fails to render
 OUTPUT_DIR/twins/      families that two foundries provide, one of them damaged in two
@@ -145,8 +146,10 @@ def main():
     twins = out / "twins"
     case = out / "case"
     bitmap = out / "bitmap"
+    variable = out / "variable"
     windows = out / "windows"
-    for folder in (installed, late, literal, charsets, damaged, twins, case, bitmap, windows):
+    for folder in (installed, late, literal, variable, charsets, damaged, twins, case, bitmap,
+                   windows):
         folder.mkdir(parents=True, exist_ok=True)
     latin = PRINTABLE_ASCII + LATIN_EXTRA
 
@@ -171,6 +174,11 @@ def main():
     write_font(literal / "serif.ttf", "Serif", latin, 350)
     write_font(literal / "monospace-aaaa.ttf", "Monospace", latin, 400, vendor="AAAA")
     write_font(literal / "monospace-bbbb.ttf", "Monospace", latin, 1000, vendor="BBBB")
+    # fontconfig lists each named instance as a font of its own, with the instance in the face
+    # index's upper bits; Qt adds every instance of a variable font given to it.
+    write_font(variable / "variable.ttf", "Typarium [Variable]", latin, 250, named_instances=100)
+    write_font(variable / "variable-italic.ttf", "Typarium [Variable]", latin, 250,
+               style="Italic", named_instances=100)
     # Code pages 1252 (Latin 1) and 1251 (Cyrillic): GDI reports one entry per character set.
     write_font(charsets / "two-charsets.ttf", "Typarium Two Charsets", latin + CYRILLIC, 600,
                code_pages=(1 << 0) | (1 << 2))
