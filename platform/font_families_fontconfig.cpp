@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
+#include "platform/face_check.h"
 #include "platform/font_families.h"
 #include "platform/fontconfig_listing.h"
 #include "platform/fonts_log.h"
@@ -361,6 +362,9 @@ private:
         watch(FcConfigGetConfigDirs(config_));
         watch(FcConfigGetFontDirs(config_));
         watch(FcConfigGetConfigFiles(config_));
+        // The face check drops what it knows of files changed since.
+        if (!first_load)
+            installed_fonts_changed();
     }
 
     FcConfig* config_ = nullptr;
