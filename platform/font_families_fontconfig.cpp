@@ -184,7 +184,9 @@ public:
             }
         }
         QList<FallbackFace> faces;
+        qsizetype rank = -1;
         for (const SortedFamily& sorted : fallback_order(family)) {
+            ++rank;
             if (sorted.family.compare(family, Qt::CaseInsensitive) == 0)
                 continue;
             QString has;
@@ -193,7 +195,7 @@ public:
                     has.append(QString::fromUcs4(&character, 1));
             }
             if (!has.isEmpty())
-                faces.append({sorted.family, has});
+                faces.append({sorted.family, has, rank});
         }
         return faces;
     }
