@@ -47,7 +47,8 @@ void LongTextEntry::use_clean_faces() {
         const qsizetype start = qMax<qsizetype>(0, cursorPosition() - drawn_around_cursor);
         drawn = drawn.mid(start, cursorPosition() + drawn_around_cursor - start);
     }
-    CleanDrawing drawing = clean_drawing(QApplication::font(this), drawn, devicePixelRatioF());
+    CleanDrawing drawing =
+        shown_faces_.drawing(QApplication::font(this), drawn, devicePixelRatioF());
     // A character that only failing faces have cannot be left out of what the user typed:
     // Qt is then kept from falling back at all, and draws it as the first face's box.
     if (!drawing.left_out.isEmpty())

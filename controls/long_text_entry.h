@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "fonts/clean_face.h"
+
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <optional>
@@ -106,4 +108,6 @@ private:
     };
     std::optional<Removal> removal_;
     bool drawn_in_part_ = false;
+    // The faces what is shown is drawn in, made again only when it shows another character.
+    ShownFaces shown_faces_;
 };

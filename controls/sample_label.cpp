@@ -97,7 +97,7 @@ void SampleLabel::refresh() const {
     const int width = qMax(least_filled_width, screen() ? screen()->virtualSize().width() : 0);
     shown_ = beginning_filling(text, QFontMetrics(font()), width, cut_);
     // Qt renders the glyphs at the font's size times the ratio of the screen drawn on.
-    CleanDrawing drawing = clean_drawing(font(), shown_, ratio);
+    CleanDrawing drawing = shown_faces_.drawing(font(), shown_, ratio);
     drawn_ = drawing.font;
     left_out_ = drawing.left_out;
     refused_ = drawing.refused;
@@ -106,7 +106,7 @@ void SampleLabel::refresh() const {
     // What the fallback faces lack is drawn by Qt's own fallback, which may differ with the
     // font; a text measured afresh is checked afresh, at no cost for characters seen before.
     if (drawn_ != font() && shown_.size() > 0) {
-        drawing = clean_drawing(font(), shown_, ratio);
+        drawing = shown_faces_.drawing(font(), shown_, ratio);
         drawn_ = drawing.font;
         left_out_ = drawing.left_out;
         refused_ = drawing.refused;

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "fonts/clean_face.h"
+
 #include <QLabel>
 
 // The sample: a label that holds the whole text it is given (text() returns all of it) but
@@ -57,4 +59,6 @@ private:
     mutable QString left_out_;
     mutable QStringList refused_;
     mutable QString drawn_text_;
+    // The faces the shown text is drawn in, kept while it is shown.
+    mutable ShownFaces shown_faces_;
 };

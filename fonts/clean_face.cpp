@@ -15,21 +15,169 @@
 #include <QRawFont>
 #include <QScreen>
 #include <QSet>
+#include <map>
 
 namespace {
 
-// The characters of `text` each once, split into those `face` has and those it lacks.
-std::pair<QString, QString> had_and_lacked(const QRawFont& face, QStringView text) {
+// The installed fonts (their changes seen) and the faces given to Qt, as they were when
+// something was resolved from them.
+struct FontsState {
+    quint64 changes = 0;
+    qsizetype registrations = 0;
+    bool operator==(const FontsState&) const = default;
+};
+
+FontsState fonts_state() {
+    return {installed_fonts_changes(), font_registrations()};
+}
+
+// A font resolved to the face Qt draws it in. Kept, the font and its face keep Qt's engines for
+// them in its font cache, so asking for the font again matches nothing afresh.
+struct ResolvedFace {
+    QFont font;
+    QRawFont raw;
+    DrawnFace drawn;
+    double pixel_size = 0; // the size Qt's face is made at, fractions of a pixel included
+};
+
+// Which families of the system's fallback order for one family have which characters, found
+// for each character once.
+struct Coverage {
+    QSet<char32_t> asked;
+    QHash<char32_t, QList<qsizetype>> ranks_of; // the places of the families having it
+    QHash<qsizetype, QString> family_at;
+};
+
+// What one check resolves from the installed fonts, kept from check to check until they or the
+// faces given to Qt change: fonts resolved to their faces, the family Qt is asked for in place
+// of a listed one, and the fallback families' characters. Bounded: past a limit, a memo starts
+// afresh (what is drawn holds its own faces).
+class FaceMemo {
+public:
+    void follow_fonts() {
+        const FontsState now = fonts_state();
+        if (now == state_)
+            return;
+        state_ = now;
+        resolved_.clear();
+        drawable_.clear();
+        coverage_.clear();
+        covered_ = 0;
+    }
+
+    ResolvedFace resolved(const QFont& font) {
+        if (const auto known = resolved_.constFind(font); known != resolved_.cend())
+            return *known;
+        ResolvedFace face;
+        face.font = font;
+        face.raw = QRawFont::fromFont(face.font);
+        face.pixel_size =
+            face.raw.isValid() ? face.raw.pixelSize() : QFontInfo(face.font).pixelSize();
+        face.drawn = drawn_face(face.font, face.raw);
+        if (resolved_.size() >= most_resolved)
+            resolved_.clear();
+        resolved_.insert(font, face);
+        return face;
+    }
+
+    QString drawable(const QString& family) {
+        if (const auto known = drawable_.constFind(family); known != drawable_.cend())
+            return *known;
+        QString name = drawable_family(family);
+        if (drawable_.size() >= most_resolved)
+            drawable_.clear();
+        drawable_.insert(family, name);
+        return name;
+    }
+
+    // fallback_faces(family, characters), the system asked only about characters it was not
+    // asked about before.
+    QList<FallbackFace> fallbacks(const QString& family, const QList<char32_t>& characters) {
+        if (covered_ > most_covered) {
+            coverage_.clear();
+            covered_ = 0;
+        }
+        Coverage& coverage = coverage_[family];
+        QString unasked;
+        for (const char32_t character : characters) {
+            if (!coverage.asked.contains(character)) {
+                coverage.asked.insert(character);
+                unasked.append(QString::fromUcs4(&character, 1));
+            }
+        }
+        if (!unasked.isEmpty()) {
+            for (const FallbackFace& face : fallback_faces(family, unasked)) {
+                coverage.family_at.insert(face.rank, face.family);
+                for (const char32_t character : face.characters.toUcs4()) {
+                    coverage.ranks_of[character].append(face.rank);
+                    ++covered_;
+                }
+            }
+        }
+        std::map<qsizetype, FallbackFace> faces;
+        for (const char32_t character : characters) {
+            for (const qsizetype rank : coverage.ranks_of.value(character)) {
+                FallbackFace& face = faces[rank];
+                if (face.family.isEmpty())
+                    face = {coverage.family_at.value(rank), {}, rank};
+                face.characters.append(QString::fromUcs4(&character, 1));
+            }
+        }
+        QList<FallbackFace> listed;
+        listed.reserve(qsizetype(faces.size()));
+        for (auto& [rank, face] : faces)
+            listed.append(std::move(face));
+        return listed;
+    }
+
+private:
+    static constexpr qsizetype most_resolved = 256;
+    static constexpr qsizetype most_covered = qsizetype(1) << 20;
+    FontsState state_{~quint64(0), -1};
+    QHash<QFont, ResolvedFace> resolved_;
+    QHash<QString, QString> drawable_;
+    QHash<QString, Coverage> coverage_;
+    qsizetype covered_ = 0;
+};
+
+FaceMemo& memo() {
+    static FaceMemo kept;
+    return kept;
+}
+
+QList<char32_t> distinct_characters(QStringView text) {
+    QList<char32_t> characters;
     QSet<char32_t> seen;
+    for (const char32_t character : text.toUcs4()) {
+        if (!seen.contains(character)) {
+            seen.insert(character);
+            characters.append(character);
+        }
+    }
+    return characters;
+}
+
+QString text_of(const QList<char32_t>& characters) {
+    QString text;
+    text.reserve(characters.size());
+    for (const char32_t character : characters)
+        text.append(QString::fromUcs4(&character, 1));
+    return text;
+}
+
+// The characters `face` has and those it lacks.
+std::pair<QString, QString> had_and_lacked(const QRawFont& face,
+                                           const QList<char32_t>& characters) {
     QString had;
     QString lacked;
-    for (const char32_t character : text.toUcs4()) {
-        if (seen.contains(character))
-            continue;
-        seen.insert(character);
+    for (const char32_t character : characters)
         (face.supportsCharacter(character) ? had : lacked).append(QString::fromUcs4(&character, 1));
-    }
     return {had, lacked};
+}
+
+bool resolved_draws_cleanly(const ResolvedFace& face, QStringView text, qreal device_pixel_ratio) {
+    return draws_cleanly(face.drawn.family, face.pixel_size, device_pixel_ratio, text,
+                         face.drawn.foundry);
 }
 
 QString code_points(const QString& characters) {
@@ -52,60 +200,65 @@ QFont interface_font_like(const QFont& font) {
 } // namespace
 
 bool face_draws_cleanly(const QFont& font, QStringView text, qreal device_pixel_ratio) {
-    const QFontInfo face(font);
-    // The size Qt's face is made at, fractions of a pixel included, which QFontInfo rounds.
-    const QRawFont made = QRawFont::fromFont(font);
-    const double pixel_size = made.isValid() ? made.pixelSize() : face.pixelSize();
-    const DrawnFace drawn = drawn_face(font);
-    return draws_cleanly(drawn.family, pixel_size, device_pixel_ratio, text, drawn.foundry);
+    memo().follow_fonts();
+    return resolved_draws_cleanly(memo().resolved(font), text, device_pixel_ratio);
 }
 
 CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pixel_ratio) {
-    const bool own_clean = face_draws_cleanly(font, text, device_pixel_ratio);
-    const QRawFont own = QRawFont::fromFont(font);
-    const auto [had, lacked] = had_and_lacked(own, text);
+    FaceMemo& faces_known = memo();
+    faces_known.follow_fonts();
+    const QList<char32_t> characters = distinct_characters(text);
+    const QString distinct = text_of(characters);
+    const ResolvedFace own = faces_known.resolved(font);
+    const bool own_clean = resolved_draws_cleanly(own, distinct, device_pixel_ratio);
+    const auto [had, lacked] = had_and_lacked(own.raw, characters);
     if (own_clean && lacked.isEmpty())
-        return {font, {}, {}, false};
+        return {font, {}, {}, false, {own.font}};
 
     // The own face first, under the name it is asked for; then what Qt falls back to for a
     // character it lacks, the system's fallbacks for its family. Where the own face fails,
     // the interface font instead, and the system's fallbacks for that.
     const QString asked = font.families().value(0, font.family());
-    const QString own_family = drawn_face(font).family;
+    const QString own_family = own.drawn.family;
     QList<CoveringFace> faces{{asked, had}};
+    QList<QFont> held{own.font};
     QString fallen_back_from = own_family;
     const QFont interface_font = interface_font_like(font);
     const QString interface_asked = interface_font.families().value(0, interface_font.family());
     if (!own_clean) {
-        const QString interface_family = drawn_face(interface_font).family;
+        const ResolvedFace interface_face = faces_known.resolved(interface_font);
+        const QString interface_family = interface_face.drawn.family;
         if (interface_family.compare(own_family, Qt::CaseInsensitive) != 0) {
-            faces.append(
-                {interface_asked, had_and_lacked(QRawFont::fromFont(interface_font), text).first});
+            faces.append({interface_asked, had_and_lacked(interface_face.raw, characters).first});
             fallen_back_from = interface_family;
         }
     }
-    for (const FallbackFace& fallback : fallback_faces(fallen_back_from, text)) {
+    for (const FallbackFace& fallback : faces_known.fallbacks(fallen_back_from, characters)) {
         if (fallback.family.compare(own_family, Qt::CaseInsensitive) != 0)
             faces.append({fallback.family, fallback.characters});
     }
     const FacesForText walked =
-        faces_for_text(faces, [&](const QString& family, const QString& characters) {
+        faces_for_text(faces, [&](const QString& family, const QString& drawn_here) {
             if (family == asked)
                 return own_clean;
-            const QFont face = family == interface_asked && !own_clean
-                                   ? interface_font
-                                   : face_asked_for(family, font);
-            return face_draws_cleanly(face, characters, device_pixel_ratio);
+            QFont face = interface_font;
+            if (family != interface_asked || own_clean) {
+                face = font;
+                face.setFamilies({faces_known.drawable(family)});
+            }
+            const ResolvedFace resolved = faces_known.resolved(face);
+            held.append(resolved.font);
+            return resolved_draws_cleanly(resolved, drawn_here, device_pixel_ratio);
         });
 
-    CleanDrawing drawing{font, walked.left_out, {}, !own_clean};
+    CleanDrawing drawing{font, walked.left_out, {}, !own_clean, held};
     QStringList families;
     // The own face stays first where it passes, whether or not it has a character of the text.
     if (own_clean)
         families << asked;
     for (const QString& family : walked.families) {
         if (family != asked)
-            families << (family == interface_asked ? family : drawable_family(family));
+            families << (family == interface_asked ? family : faces_known.drawable(family));
     }
     for (const CoveringFace& refused : walked.refused)
         drawing.refused << (refused.family == asked ? own_family : refused.family);
@@ -113,13 +266,33 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
         families << QFont().family(); // nothing left to draw in it
     drawing.font.setFamilies(families);
     qCDebug(fonts_log).noquote().nospace()
-        << "fallback: " << own_family << " at " << own.pixelSize() << " px "
+        << "fallback: " << own_family << " at " << own.raw.pixelSize() << " px "
         << (own_clean ? "lacks " + code_points(lacked) : QStringLiteral("was refused"))
         << "; drawn in " << families.join(QStringLiteral(", "))
         << (walked.left_out.isEmpty() ? QString()
                                       : "; left out, since only refused faces have them: " +
                                             code_points(walked.left_out));
     return drawing;
+}
+
+const CleanDrawing& ShownFaces::drawing(const QFont& font, QStringView text,
+                                        qreal device_pixel_ratio) {
+    QSet<char32_t> characters;
+    for (const char32_t character : text.toUcs4())
+        characters.insert(character);
+    // Both counts only grow: their sum tells a change of either.
+    const quint64 state = installed_fonts_changes() + quint64(font_registrations());
+    if (valid_ && font == font_ && device_pixel_ratio == ratio_ && state == state_ &&
+        characters == characters_)
+        return drawing_;
+    drawing_ = clean_drawing(font, text, device_pixel_ratio);
+    font_ = font;
+    ratio_ = device_pixel_ratio;
+    state_ = state;
+    characters_ = std::move(characters);
+    valid_ = true;
+    ++made_;
+    return drawing_;
 }
 
 void use_clean_interface_font(QStringView own_texts) {

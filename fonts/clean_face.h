@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -32,13 +33,41 @@ struct CleanDrawing {
     QStringList refused;
     // Whether the font's own face was refused.
     bool own_face_refused = false;
+    // The fonts of the faces checked, resolved: kept with the drawing while it is shown, they
+    // keep Qt's engines for them loaded, so drawing and checking again load nothing afresh.
+    QList<QFont> faces;
 };
 
 // Where Qt would draw a character of `text` in a face that fails the check (the face of
 // `font`, or the fallback Qt takes for a character it lacks), the faces to draw it in
 // instead: see CleanDrawing. One check where the face has every character and passes; one
-// more per fallback face taken.
+// more per fallback face taken. What a check resolves (each font's face, the fallback
+// families' characters) is kept for the next until the installed fonts change, and the face
+// check keeps its verdicts: a check costs the glyphs and characters not met before, and
+// look-ups for the others.
 CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pixel_ratio);
+
+// The clean drawing of what one control shows, kept while it is shown: its faces stay loaded,
+// and it is made again only when the font, the device pixel ratio, the installed fonts or the
+// faces given to Qt changed, or the text has a character the last one had not or lacks one it
+// had. A typed character already shown, or a cursor move that shows no other character, then
+// costs one pass over the shown text.
+class ShownFaces {
+public:
+    // clean_drawing(font, text, device_pixel_ratio), or the last one where it would be the same.
+    const CleanDrawing& drawing(const QFont& font, QStringView text, qreal device_pixel_ratio);
+    // How many times a drawing was made rather than kept.
+    quint64 made() const { return made_; }
+
+private:
+    CleanDrawing drawing_;
+    QFont font_;
+    qreal ratio_ = 0;
+    quint64 state_ = 0;
+    QSet<char32_t> characters_;
+    quint64 made_ = 0;
+    bool valid_ = false;
+};
 
 // Gives the application's interface font the faces that draw `own_texts` (the program's own
 // texts, printable ASCII among them) without failing at the interface size on the primary

@@ -4,6 +4,7 @@
 #include "fonts/drawable_family.h"
 
 #include "fonts/renamed_font.h"
+#include "platform/face_check.h"
 #include "platform/font_families.h"
 #include "platform/fonts_log.h"
 
@@ -120,6 +121,7 @@ void reread_system_fonts_after_a_change() {
     listing_when_read = std::move(listing);
     qCDebug(font_reading) << "Qt reads the system's fonts again";
     QPlatformFontDatabase::repopulateFontDatabase();
+    installed_fonts_changed();
 #endif
 }
 

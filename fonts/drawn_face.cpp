@@ -46,8 +46,8 @@ std::pair<QString, QString> split_foundry(const QString& qt_family, const QStrin
 // `family` spelt as the face `font` is drawn in names itself, where its naming table has the
 // name in another letter case only, or where the system knows the family by a shorter name
 // (Windows: its first 31 characters) and Qt names it so.
-QString spelt_as_drawn(const QString& family, const QFont& font) {
-    const QStringList names = family_names_in(QRawFont::fromFont(font).fontTable("name"));
+QString spelt_as_drawn(const QString& family, const QRawFont& face) {
+    const QStringList names = family_names_in(face.fontTable("name"));
     if (names.contains(family))
         return family;
     for (const QString& name : names) {
@@ -76,6 +76,10 @@ int asked_pixels(const QFont& font) {
 } // namespace
 
 DrawnFace drawn_face(const QFont& font) {
+    return drawn_face(font, QRawFont::fromFont(font));
+}
+
+DrawnFace drawn_face(const QFont& font, const QRawFont& face) {
     const QString asked = asked_family(font);
     const QString qt_family = QFontInfo(font).family();
     auto [family, foundry] = split_foundry(qt_family, asked);
@@ -83,7 +87,7 @@ DrawnFace drawn_face(const QFont& font) {
     // A literal name is the program's own, given to the faces of one family alone.
     if (behind != family)
         return {behind, foundry, qt_family};
-    return {spelt_as_drawn(family, font), foundry, qt_family};
+    return {spelt_as_drawn(family, face), foundry, qt_family};
 }
 
 DrawnFace drawn_face(const QString& family, const QFont& base) {

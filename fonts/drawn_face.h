@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 #include <optional>
 
@@ -24,6 +25,8 @@ struct DrawnFace {
 
 // The face Qt draws `font` in.
 DrawnFace drawn_face(const QFont& font);
+// The same, where `face` is QRawFont::fromFont(font), made already.
+DrawnFace drawn_face(const QFont& font, const QRawFont& face);
 
 // The face Qt draws for the listed `family` at the size of `base`; Qt is asked for it as
 // drawable_family() says.

@@ -40,9 +40,12 @@ FacesForText faces_for_text(
         if (unplaced.isEmpty())
             break;
         QList<char32_t> drawn_here;
+        QSet<char32_t> taken_here;
         for (const char32_t character : face.characters.toUcs4()) {
-            if (unplaced.contains(character) && !drawn_here.contains(character))
+            if (unplaced.contains(character) && !taken_here.contains(character)) {
+                taken_here.insert(character);
                 drawn_here.append(character);
+            }
         }
         if (drawn_here.isEmpty())
             continue;

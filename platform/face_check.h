@@ -23,8 +23,33 @@
 // whose family name differs from `family` at most in letter case, from `foundry`, the one Qt
 // picked, or from every foundry when `foundry` is empty.
 //
-// Verdicts are remembered per family, foundry, size, ratio and character: a text whose
-// characters were all checked before costs a few lookups. True where the system offers no
-// such check, and for a family with no font files.
+// Verdicts are remembered for the run per font file, face, glyph, size and ratio, whichever
+// family asked, with a bounded number of them kept (the least recently used go first); a few
+// faces are kept open, each with its last sizes set, so a face's hinting program runs once per
+// size. True where the system offers no such check, and for a family with no font files.
 bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
                    QStringView text, const QString& foundry = {});
+
+// Tells the check that the installed fonts changed (the listing calls it when it loads a
+// changed configuration): the verdicts of every font file changed or removed since it was
+// checked (its time or size differs) are dropped and its face closed, and the fonts of each
+// family are looked up afresh.
+void installed_fonts_changed();
+
+// How many times installed_fonts_changed() was called: what was resolved from the installed
+// fonts before a change is to be resolved again.
+quint64 installed_fonts_changes();
+
+// What the check did and keeps this run, for the fonts log and the tests.
+struct FaceCheckCounts {
+    quint64 faces_opened = 0;    // font files opened (a face closed and opened again counts twice)
+    quint64 sizes_set = 0;       // sizes set on a face, each running the face's hinting program
+    quint64 glyphs_checked = 0;  // glyphs loaded and rendered in every way
+    qsizetype verdicts_kept = 0; // verdicts remembered now
+    qsizetype faces_open = 0;    // faces open now
+};
+FaceCheckCounts face_check_counts();
+
+// Bounds what the check keeps: at most `verdicts` verdicts and `open_faces` open faces
+// (by default 1 << 18 and 32). For the tests, which show the bounds with a few fonts.
+void limit_face_check(qsizetype verdicts, qsizetype open_faces);

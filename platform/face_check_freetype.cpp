@@ -15,7 +15,12 @@
 #include FT_GLYPH_H
 #include FT_LCD_FILTER_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
 
 // The toolkit is Qt's FreeType engine (QFontEngineFT). For a glyph drawn from its glyph
 // cache, which is every glyph up to 64 device pixels per em, it
@@ -193,8 +198,90 @@ bool glyph_renders(FT_Face face, FT_UInt glyph, double ppem, bool transformed) {
     return true;
 }
 
-// Per character of one family at one size and ratio: whether its glyph renders.
-using Verdicts = QHash<char32_t, bool>;
+// Everything the check remembers goes through one bounded memo: a face's glyph for a
+// character (size and scale 0) and whether a glyph of a face renders at a size and scale.
+struct MemoKey {
+    quint32 face = 0; // the face's number in FaceCheck::records_
+    quint32 code = 0; // a character, or a glyph
+    qint32 size = 0;  // 26.6, as Qt sets it; 0 for a character's glyph
+    qint32 scale = 0; // 16.16
+    bool operator==(const MemoKey&) const = default;
+};
+
+size_t qHash(const MemoKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.face, key.code, key.size, key.scale);
+}
+
+// A map of at most `limit` entries that forgets the least recently used first, in halves: the
+// entries of the older half are dropped when the newer one is full, and one looked up in the
+// older half moves to the newer one.
+class BoundedMemo {
+public:
+    std::optional<quint32> find(const MemoKey& key) {
+        if (const auto found = newer_.constFind(key); found != newer_.cend())
+            return *found;
+        const auto found = older_.constFind(key);
+        if (found == older_.cend())
+            return std::nullopt;
+        const quint32 value = *found;
+        insert(key, value);
+        return value;
+    }
+    void insert(const MemoKey& key, quint32 value) {
+        if (newer_.size() >= qMax<qsizetype>(1, limit_ / 2)) {
+            older_ = std::move(newer_);
+            newer_ = {};
+        }
+        newer_.insert(key, value);
+    }
+    qsizetype size() const { return newer_.size() + older_.size(); }
+    void set_limit(qsizetype limit) {
+        limit_ = limit;
+        newer_.clear();
+        older_.clear();
+    }
+
+private:
+    qsizetype limit_ = qsizetype(1) << 18;
+    QHash<MemoKey, quint32> newer_;
+    QHash<MemoKey, quint32> older_;
+};
+
+// When a file was last changed and how big it is: a file replaced or rewritten differs in one.
+struct FileStamp {
+    long long modified_ns = -1;
+    long long bytes = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stamp_of(const QString& path) {
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+            static_cast<long long>(info.st_size)};
+}
+
+// One face of a font file as it was when first checked.
+struct FaceRecord {
+    FontFile file;
+    FileStamp stamp;
+    bool unopenable = false; // FreeType cannot open it (nor can the toolkit draw it)
+};
+
+// A face kept open, with the sizes set on it so far (each a size object of its own, whose
+// hinting program ran once).
+struct OpenFace {
+    quint32 id = 0;
+    Face face;
+    struct SetSize {
+        FT_F26Dot6 size;
+        FT_Size object;
+    };
+    std::vector<SetSize> sizes; // least recently used first
+};
+
+constexpr size_t sizes_per_face = 4;
 
 class FaceCheck {
 public:
@@ -205,49 +292,42 @@ public:
     FaceCheck(const FaceCheck&) = delete;
     FaceCheck& operator=(const FaceCheck&) = delete;
     ~FaceCheck() {
+        open_.clear(); // the faces before their library
         if (library_)
             FT_Done_FreeType(library_);
     }
 
     bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
                        QStringView text, const QString& foundry) {
+        if (!library_ || text.isEmpty())
+            return true;
         // As Qt sets them: the size in 26.6, the ratio in 16.16.
         const FT_F26Dot6 size = qMax(FT_F26Dot6(64), FT_F26Dot6(std::lround(pixel_size * 64)));
         const FT_Fixed scale =
             device_pixel_ratio > 0 ? FT_Fixed(device_pixel_ratio * 65536) : FT_Fixed(65536);
-        Verdicts& verdicts = verdicts_[{family, foundry}][{size, scale}];
-        QSet<char32_t> unchecked;
-        for (const char32_t character : text.toUcs4()) {
-            const auto verdict = verdicts.constFind(character);
-            if (verdict == verdicts.cend())
-                unchecked.insert(character);
-            else if (!*verdict)
-                return false;
+        QList<char32_t> characters;
+        {
+            QSet<char32_t> seen;
+            for (const char32_t character : text.toUcs4()) {
+                if (!seen.contains(character)) {
+                    seen.insert(character);
+                    characters.append(character);
+                }
+            }
         }
-        if (unchecked.isEmpty())
-            return true;
-        for (const char32_t character : std::as_const(unchecked))
-            verdicts.insert(character, true);
-        if (!library_)
-            return true;
-        // The files are those of the current listing, looked up once per listing.
-        for (const FontFile& file : font_files_drawn_for(family, foundry)) {
-            FT_Face opened = nullptr;
-            if (FT_New_Face(library_, QFile::encodeName(file.path).constData(), file.face_index,
-                            &opened) != 0)
-                continue; // a file the toolkit cannot open either is never drawn
-            const Face face(opened);
-            if (FT_Set_Char_Size(face.get(), size, size, 0, 0) != 0)
-                continue;
-            FT_Matrix matrix{scale, 0, 0, scale};
-            FT_Set_Transform(face.get(), &matrix, nullptr);
-            const double ppem =
-                static_cast<double>(size) / 64.0 * static_cast<double>(scale) / 65536.0;
-            for (const char32_t character : std::as_const(unchecked)) {
-                const FT_UInt glyph = FT_Get_Char_Index(face.get(), character);
-                if (glyph != 0 && !glyph_renders(face.get(), glyph, ppem, scale != 65536)) {
-                    // One failing character is enough; the others stay unchecked.
-                    verdicts.insert(character, false);
+        // Looked up before any face is used: the look-up may have the listing load a changed
+        // configuration, which closes the faces of changed files.
+        const QList<FontFile> files = files_for(family, foundry);
+        for (const FontFile& file : files) {
+            const quint32 id = record_for(file);
+            OpenFace* open = nullptr;
+            for (const char32_t character : std::as_const(characters)) {
+                const auto verdict = glyph_verdict(id, open, character, size, scale);
+                if (!verdict)
+                    break; // a file the toolkit cannot open or size is never drawn
+                if (verdict->renders)
+                    continue;
+                if (verdict->fresh) {
                     qCDebug(fonts_log).noquote().nospace()
                         << "refused the face " << family
                         << (foundry.isEmpty() ? QString() : " [" + foundry + "]") << " ("
@@ -256,26 +336,202 @@ public:
                         << QString::fromUcs4(&character, 1) << " (U+"
                         << QString::number(character, 16).toUpper().rightJustified(4, u'0')
                         << ") fails to render";
-                    for (const char32_t other : std::as_const(unchecked)) {
-                        if (other != character && verdicts.value(other))
-                            verdicts.remove(other);
-                    }
-                    return false;
                 }
+                return false;
             }
         }
         return true;
     }
 
+    void installed_fonts_changed() {
+        ++changes_;
+        files_.clear();
+        qsizetype dropped = 0;
+        for (auto known = ids_.begin(); known != ids_.end();) {
+            FaceRecord& record = records_[known.value()];
+            if (stamp_of(record.file.path) == record.stamp) {
+                ++known;
+                continue;
+            }
+            // Its verdicts are no longer reached: the file gets a new number when it is checked
+            // again, and the old entries leave the memo as it fills.
+            close(known.value());
+            known = ids_.erase(known);
+            ++dropped;
+        }
+        if (dropped > 0)
+            qCDebug(fonts_log, "dropped the face checks of %lld changed font files",
+                    static_cast<long long>(dropped));
+    }
+
+    quint64 changes() const { return changes_; }
+
+    FaceCheckCounts counts() const {
+        FaceCheckCounts counts = counts_;
+        counts.verdicts_kept = memo_.size();
+        counts.faces_open = qsizetype(open_.size());
+        return counts;
+    }
+
+    void limit(qsizetype verdicts, qsizetype open_faces) {
+        memo_.set_limit(verdicts);
+        open_limit_ = size_t(qMax<qsizetype>(1, open_faces));
+        while (open_.size() > open_limit_)
+            open_.erase(open_.begin());
+    }
+
 private:
+    struct Verdict {
+        bool renders;
+        bool fresh; // checked just now rather than remembered
+    };
+
+    const QList<FontFile>& files_for(const QString& family, const QString& foundry) {
+        const std::pair<QString, QString> key{family, foundry};
+        if (const auto known = files_.constFind(key); known != files_.cend())
+            return *known;
+        QList<FontFile> files = font_files_drawn_for(family, foundry);
+        return *files_.insert(key, std::move(files));
+    }
+
+    quint32 record_for(const FontFile& file) {
+        const QPair<QString, int> key{file.path, file.face_index};
+        if (const auto known = ids_.constFind(key); known != ids_.cend())
+            return *known;
+        const auto id = quint32(records_.size());
+        records_.push_back({file, stamp_of(file.path), false});
+        ids_.insert(key, id);
+        return id;
+    }
+
+    // Whether the glyph `face` maps `character` to renders at `size` and `scale`: remembered,
+    // or checked now. Renders where the face lacks the character. Nothing where the face
+    // cannot be opened or sized. `open` is the face once opened here.
+    std::optional<Verdict> glyph_verdict(quint32 face, OpenFace*& open, char32_t character,
+                                         FT_F26Dot6 size, FT_Fixed scale) {
+        std::optional<quint32> glyph = memo_.find({face, quint32(character), 0, 0});
+        if (!glyph) {
+            if (!open && !(open = opened(face)))
+                return std::nullopt;
+            glyph = FT_Get_Char_Index(open->face.get(), character);
+            memo_.insert({face, quint32(character), 0, 0}, *glyph);
+        }
+        if (*glyph == 0)
+            return Verdict{true, false};
+        const MemoKey key{face, *glyph, qint32(size), qint32(scale)};
+        if (const auto known = memo_.find(key))
+            return Verdict{*known != 0, false};
+        if (!open && !(open = opened(face)))
+            return std::nullopt;
+        if (!sized(*open, size, scale))
+            return std::nullopt;
+        const double ppem = static_cast<double>(size) / 64.0 * static_cast<double>(scale) / 65536.0;
+        const bool renders = glyph_renders(open->face.get(), *glyph, ppem, scale != 65536);
+        ++counts_.glyphs_checked;
+        memo_.insert(key, renders ? 1 : 0);
+        return Verdict{renders, true};
+    }
+
+    // The face numbered `id`, open, as most recently used; nullptr where it cannot be opened.
+    OpenFace* opened(quint32 id) {
+        for (auto face = open_.begin(); face != open_.end(); ++face) {
+            if ((*face)->id != id)
+                continue;
+            std::rotate(face, face + 1, open_.end());
+            return open_.back().get();
+        }
+        FaceRecord& record = records_[id];
+        if (record.unopenable)
+            return nullptr;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library_, QFile::encodeName(record.file.path).constData(),
+                        record.file.face_index, &face) != 0) {
+            record.unopenable = true;
+            return nullptr;
+        }
+        ++counts_.faces_opened;
+        if (open_.size() >= open_limit_)
+            open_.erase(open_.begin());
+        auto added = std::make_unique<OpenFace>();
+        added->id = id;
+        added->face.reset(face);
+        open_.push_back(std::move(added));
+        return open_.back().get();
+    }
+
+    // Makes `size` the face's active size, set once per size object, and `scale` its
+    // transformation; false where FreeType cannot set the size.
+    bool sized(OpenFace& open, FT_F26Dot6 size, FT_Fixed scale) {
+        FT_Face face = open.face.get();
+        auto known =
+            std::find_if(open.sizes.begin(), open.sizes.end(),
+                         [size](const OpenFace::SetSize& set) { return set.size == size; });
+        if (known != open.sizes.end()) {
+            std::rotate(known, known + 1, open.sizes.end());
+            FT_Activate_Size(open.sizes.back().object);
+        } else {
+            if (open.sizes.size() >= sizes_per_face) {
+                FT_Done_Size(open.sizes.front().object);
+                open.sizes.erase(open.sizes.begin());
+            }
+            FT_Size object = nullptr;
+            if (FT_New_Size(face, &object) != 0)
+                return false;
+            FT_Activate_Size(object);
+            ++counts_.sizes_set;
+            if (FT_Set_Char_Size(face, size, size, 0, 0) != 0) {
+                FT_Done_Size(object);
+                return false;
+            }
+            open.sizes.push_back({size, object});
+        }
+        FT_Matrix matrix{scale, 0, 0, scale};
+        FT_Set_Transform(face, &matrix, nullptr);
+        return true;
+    }
+
+    void close(quint32 id) {
+        open_.erase(
+            std::remove_if(open_.begin(), open_.end(),
+                           [id](const std::unique_ptr<OpenFace>& open) { return open->id == id; }),
+            open_.end());
+    }
+
     FT_Library library_ = nullptr;
-    QHash<std::pair<QString, QString>, QHash<QPair<FT_F26Dot6, FT_Fixed>, Verdicts>> verdicts_;
+    BoundedMemo memo_;
+    std::vector<FaceRecord> records_;
+    QHash<QPair<QString, int>, quint32> ids_;     // the current number of each file's face
+    std::vector<std::unique_ptr<OpenFace>> open_; // least recently used first
+    size_t open_limit_ = 32;
+    QHash<std::pair<QString, QString>, QList<FontFile>> files_; // per family and foundry
+    quint64 changes_ = 0;
+    FaceCheckCounts counts_;
 };
+
+FaceCheck& face_check() {
+    static FaceCheck check;
+    return check;
+}
 
 } // namespace
 
 bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
                    QStringView text, const QString& foundry) {
-    static FaceCheck check;
-    return check.draws_cleanly(family, pixel_size, device_pixel_ratio, text, foundry);
+    return face_check().draws_cleanly(family, pixel_size, device_pixel_ratio, text, foundry);
+}
+
+void installed_fonts_changed() {
+    face_check().installed_fonts_changed();
+}
+
+quint64 installed_fonts_changes() {
+    return face_check().changes();
+}
+
+FaceCheckCounts face_check_counts() {
+    return face_check().counts();
+}
+
+void limit_face_check(qsizetype verdicts, qsizetype open_faces) {
+    face_check().limit(verdicts, open_faces);
 }

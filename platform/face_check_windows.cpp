@@ -86,11 +86,26 @@ private:
     HGDIOBJ previous_ = nullptr;
 };
 
+// Verdicts per family, size and character, and what was done.
+struct Check {
+    QHash<Verdict, bool> verdicts;
+    qsizetype limit = qsizetype(1) << 18;
+    quint64 changes = 0;
+    FaceCheckCounts counts;
+};
+
+Check& check() {
+    static Check kept;
+    return kept;
+}
+
 } // namespace
 
 bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
                    QStringView text, const QString&) {
-    static QHash<Verdict, bool> verdicts;
+    QHash<Verdict, bool>& verdicts = check().verdicts;
+    if (verdicts.size() >= check().limit)
+        verdicts.clear();
     const int device_pixels = qMax(1, int(std::lround(pixel_size * device_pixel_ratio)));
     QList<char32_t> unjudged;
     for (const char32_t character : text.toUcs4()) {
@@ -105,12 +120,35 @@ bool draws_cleanly(const QString& family, double pixel_size, double device_pixel
     const SizedFace face(family, device_pixels);
     if (!face.usable())
         return true;
+    ++check().counts.faces_opened;
     const LONG largest = LONG(device_pixels) * largest_ems;
     bool clean = true;
     for (const char32_t character : unjudged) {
         const bool sound = face.draws_cleanly(character, largest);
+        ++check().counts.glyphs_checked;
         verdicts.insert({family, device_pixels, character}, sound);
         clean = clean && sound;
     }
     return clean;
+}
+
+// A family's fonts replaced under the same name are judged afresh.
+void installed_fonts_changed() {
+    ++check().changes;
+    check().verdicts.clear();
+}
+
+quint64 installed_fonts_changes() {
+    return check().changes;
+}
+
+FaceCheckCounts face_check_counts() {
+    FaceCheckCounts counts = check().counts;
+    counts.verdicts_kept = check().verdicts.size();
+    return counts;
+}
+
+void limit_face_check(qsizetype verdicts, qsizetype) {
+    check().limit = qMax<qsizetype>(1, verdicts);
+    check().verdicts.clear();
 }

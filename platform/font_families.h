@@ -51,6 +51,7 @@ QList<FontFile> font_files_drawn_for(const QString& family, const QString& found
 struct FallbackFace {
     QString family;
     QString characters; // each once, in the order of the text
+    qsizetype rank = 0; // its place in the order, the same for every text
 };
 
 // The installed families the system falls back to for `family`, best first as the system

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
+#include "platform/face_check.h"
 #include "platform/font_families.h"
 #include "platform/fontconfig_listing.h"
 #include "platform/fonts_log.h"
@@ -202,7 +203,9 @@ public:
             }
         }
         QList<FallbackFace> faces;
+        qsizetype rank = -1;
         for (const SortedFamily& sorted : fallback_order(family)) {
+            ++rank;
             if (sorted.family.compare(family, Qt::CaseInsensitive) == 0)
                 continue;
             QString has;
@@ -211,7 +214,7 @@ public:
                     has.append(QString::fromUcs4(&character, 1));
             }
             if (!has.isEmpty())
-                faces.append({sorted.family, has});
+                faces.append({sorted.family, has, rank});
         }
         return faces;
     }
@@ -416,6 +419,9 @@ private:
         watch(FcConfigGetConfigDirs(config_), before, start);
         watch(FcConfigGetFontDirs(config_), before, start);
         watch(FcConfigGetConfigFiles(config_), before, start);
+        // The face check drops what it knows of files changed since.
+        if (!first_load)
+            installed_fonts_changed();
     }
 
     FcConfig* config_ = nullptr;

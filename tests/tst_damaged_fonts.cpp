@@ -36,6 +36,7 @@ private slots:
     void the_sample_avoids_the_face_where_it_fails_data();
     void the_sample_avoids_the_face_where_it_fails();
     void the_menu_draws_the_family_in_the_interface_font();
+    void a_kept_drawing_is_made_again_for_another_character();
 };
 
 void TestDamagedFonts::the_check_finds_the_glyph_that_fails_data() {
@@ -146,6 +147,26 @@ void TestDamagedFonts::the_menu_draws_the_family_in_the_interface_font() {
     alpha.setFamilies({"Typarium Alpha"});
     const int alpha_width = QFontMetrics(alpha).boundingRect("Typarium Alpha").width();
     QVERIFY(qAbs(drawn_text_width(menu, 0) - alpha_width) <= 3);
+}
+
+void TestDamagedFonts::a_kept_drawing_is_made_again_for_another_character() {
+    ShownFaces shown;
+    QFont font;
+    font.setFamilies({damaged});
+    font.setPixelSize(29);
+    QVERIFY(!shown.drawing(font, u"Sample", 1.0).own_face_refused);
+    // The same characters again, in another order and number: kept.
+    QVERIFY(!shown.drawing(font, u"elpmaSSample", 1.0).own_face_refused);
+    QCOMPARE(shown.made(), quint64(1));
+    // One more character, the damaged glyph: made again, and the face refused.
+    QVERIFY(shown.drawing(font, u"Sample g", 1.0).own_face_refused);
+    // Back without it: the face is drawn in again.
+    QVERIFY(!shown.drawing(font, u"Sample", 1.0).own_face_refused);
+    // Another ratio or size is another drawing.
+    QVERIFY(shown.drawing(font, u"Sample g", 2.0).own_face_refused);
+    font.setPixelSize(31);
+    QVERIFY(!shown.drawing(font, u"Sample", 2.0).own_face_refused);
+    QCOMPARE(shown.made(), quint64(5));
 }
 
 QTEST_MAIN(TestDamagedFonts)
