@@ -3,12 +3,7 @@
 
 #include "app/main_window.h"
 
-#include "app/color_handlers.h"
-#include "app/copy_handlers.h"
 #include "app/copy_row.h"
-#include "app/mode_handlers.h"
-#include "app/preview_handlers.h"
-#include "app/preview_tooltips.h"
 #include "app/window_layout.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"

@@ -6,8 +6,7 @@
 - Each folder includes only the folders docs/design.md lets it include: platform/ and
   appearance/ only themselves, fonts/ and colour_codes/ platform/, controls/ fonts/ and
   appearance/; app/ every folder; no folder but app/ includes app/.
-- No cycle between source units (a header and its .cpp are one unit), but the one the design
-  has: the main window connects its events to the handlers, which act on the window's state.
+- No cycle between source units (a header and its .cpp are one unit).
 - Each library target links exactly the project targets whose headers its files include:
   PUBLIC for what its headers include, PRIVATE for what only its .cpp files include.
 
@@ -17,8 +16,6 @@ import re
 import sys
 from pathlib import Path
 
-HANDLERS = ["app/color_handlers", "app/mode_handlers", "app/preview_handlers", "app/preview_tooltips"]
-BY_DESIGN = {frozenset(("app/main_window", handler)) for handler in HANDLERS}
 FOLDERS = ["app", "controls", "fonts", "colour_codes", "appearance", "platform"]
 MAY_INCLUDE = {
     "app": set(FOLDERS),
@@ -102,7 +99,7 @@ def find_cycle(start, unit, path, seen):
 reported = set()
 for unit in sorted(units):
     cycle = find_cycle(unit, unit, [unit], {unit})
-    if cycle and frozenset(cycle) not in reported | BY_DESIGN:
+    if cycle and frozenset(cycle) not in reported:
         reported.add(frozenset(cycle))
         failures.append("source cycle: " + " -> ".join(cycle))
 
