@@ -11,7 +11,6 @@
 #include "controls/bound_combo_box.h"
 #include "controls/bound_combo_box_accessible.h"
 #include "controls/family_menu.h"
-#include "controls/frame_reset.h"
 #include "controls/key_release.h"
 #include "controls/long_text_entry.h"
 #include "controls/long_text_entry_accessible.h"
@@ -19,6 +18,7 @@
 #include "controls/text_variable.h"
 #include "fonts/drawable_family.h"
 #include "fonts/font_sizes.h"
+#include "platform/frame_reset.h"
 
 #include <QFrame>
 #include <QLabel>
