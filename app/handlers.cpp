@@ -49,7 +49,7 @@ void update_text(MainWindow& window) {
 
 void update_color(MainWindow& window) {
     const std::optional<QString> picked = window.platform.pick_color(&window.root);
-    if (!picked || !color_lines(*picked))
+    if (!picked)
         return;
     set_text_color(window.text_label, QColor::fromString(*picked));
     update_color_codes(window, *picked);
