@@ -3,15 +3,20 @@
 
 #include "app/copy_row.h"
 
-#include "app/copy_handlers.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"
+#include "controls/passing_message.h"
 #include "controls/text_variable.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
+
+namespace {
+Q_LOGGING_CATEGORY(copy_log, "typarium.copy", QtWarningMsg)
+}
 
 void create_copy_button(TextVariable* text_variable, QFrame* frame, const QString& accessible_name,
                         const ClipboardWriter& copy) {
@@ -37,4 +42,14 @@ void create_copy_button(TextVariable* text_variable, QFrame* frame, const QStrin
                          copy_from_button(copy, copy_button, text_variable->get());
                      });
     row->addWidget(copy_button);
+}
+
+void copy_from_button(const ClipboardWriter& copy, QPushButton* button, const QString& text) {
+    if (copy(text)) {
+        clear_passing_message(button);
+        return;
+    }
+    const QString message = QString::fromUtf16(clipboard_in_use_message);
+    qCInfo(copy_log) << "nothing copied, said at" << button->objectName() << ":" << message;
+    show_passing_message(button, message);
 }

@@ -3,12 +3,7 @@
 
 #include "app/main_window.h"
 
-#include "app/color_handlers.h"
-#include "app/copy_handlers.h"
 #include "app/copy_row.h"
-#include "app/mode_handlers.h"
-#include "app/preview_handlers.h"
-#include "app/preview_tooltips.h"
 #include "app/window_layout.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"
@@ -16,7 +11,6 @@
 #include "controls/bound_combo_box.h"
 #include "controls/bound_combo_box_accessible.h"
 #include "controls/family_menu.h"
-#include "controls/frame_reset.h"
 #include "controls/key_release.h"
 #include "controls/long_text_entry.h"
 #include "controls/long_text_entry_accessible.h"
@@ -24,6 +18,7 @@
 #include "controls/text_variable.h"
 #include "fonts/drawable_family.h"
 #include "fonts/font_sizes.h"
+#include "platform/frame_reset.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -9,6 +9,7 @@
 #include "platform/font_families.h"
 #include "platform/title_bar.h"
 
+#include <QString>
 #include <QWidget>
 
 class BoundComboBox;
@@ -28,8 +29,9 @@ struct Platform {
 
 Platform system_platform();
 
-// The main window and all state of the run, in the order it is created. The handlers are
-// plain functions over this; they read what they need when their event arrives.
+// The main window and all state of the run, in the order it is created. The handlers below
+// are plain functions over this (app/handlers.cpp); they read what they need when their event
+// arrives.
 class MainWindow {
 public:
     explicit MainWindow(Platform platform);
@@ -54,3 +56,37 @@ public:
     TextVariable* footer_text = nullptr;
     QLabel* footer_label = nullptr;
 };
+
+// Draws the sample in the family and size the two drop-downs show.
+void update_font(MainWindow& window);
+
+// Steps `font_family` to the previous (Qt::Key_Up) or next (Qt::Key_Down) installed family,
+// wrapping round, and redraws the sample. A name the system reports more than once is one
+// stop, at its first occurrence, so that every family is reached. Does nothing while the
+// current family is not installed.
+void change_font_with_arrows(MainWindow& window, Qt::Key key);
+
+// Copies the entry's whole text into the sample.
+void update_text(MainWindow& window);
+
+// Lets the user pick the sample's text colour and shows it in the RGB and hex lines.
+// Cancelling the picker changes nothing.
+void update_color(MainWindow& window);
+
+// Sets the RGB and hex lines from a colour text; leaves both as they are for a text that
+// is not "#" and six hexadecimal digits.
+void update_color_codes(MainWindow& window, const QString& color_code);
+
+// Switches between the dark and the light look.
+void toggle_mode(MainWindow& window);
+
+// Paints the window, its title bar and its controls in the palette of the current mode.
+void update_mode(MainWindow& window);
+
+// Asks for the title bar of the current mode again, once the window system may have drawn it
+// in a look of its own.
+void update_title_bar(MainWindow& window);
+
+// Gives the sample, the two colour lines and "Choose Color" tooltips and accessible
+// descriptions, made only when asked for (app/preview_tooltips.cpp).
+void explain_preview(MainWindow& window);

@@ -19,6 +19,5 @@ QString sample_description(const MainWindow& window);
 // that colour where it is not the one the colour lines show (a mode draws in its own).
 QString color_description(const MainWindow& window);
 
-// Gives the sample, the two colour lines and "Choose Color" these texts as tooltips and
-// accessible descriptions, made only when asked for.
-void explain_preview(MainWindow& window);
+// explain_preview(), declared with the window's state, gives the sample, the two colour lines
+// and "Choose Color" these texts as tooltips and accessible descriptions.

@@ -3,19 +3,14 @@
 
 #include "fonts/renamed_font.h"
 
+#include "platform/name_table.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <optional>
 #include <vector>
 
 namespace {
-
-constexpr quint16 family_name_id = 1;
-constexpr quint16 typographic_family_name_id = 16;
-constexpr quint16 wws_family_name_id = 21;
-constexpr quint16 windows_platform = 3;
-constexpr quint16 unicode_bmp_encoding = 1;
-constexpr quint16 english_us = 0x409;
 
 // Big-endian reads that fail on data too short rather than reading past it.
 struct Reader {
@@ -50,48 +45,20 @@ struct Table {
     QByteArray content;
 };
 
-struct NameRecord {
-    quint16 platform;
-    quint16 encoding;
-    quint16 language;
-    quint16 name_id;
-    QByteArray text;
-};
-
 // The naming table `name` with its family names replaced by `family`, or nothing when it
 // cannot be read.
 std::optional<QByteArray> renamed_naming_table(const QByteArray& name, const QString& family) {
-    const Reader in{name};
-    const auto count = in.u16(2);
-    const auto storage = in.u16(4);
-    if (!count || !storage)
+    NameRecords read = read_name_records(name);
+    if (read.damaged)
         return std::nullopt;
-    std::vector<NameRecord> records;
-    for (int i = 0; i < *count; ++i) {
-        const qsizetype at = 6 + qsizetype(i) * 12;
-        const auto platform = in.u16(at);
-        const auto encoding = in.u16(at + 2);
-        const auto language = in.u16(at + 4);
-        const auto name_id = in.u16(at + 6);
-        const auto length = in.u16(at + 8);
-        const auto offset = in.u16(at + 10);
-        if (!platform || !encoding || !language || !name_id || !length || !offset)
-            return std::nullopt;
-        const qsizetype start = qsizetype(*storage) + *offset;
-        if (start + *length > name.size())
-            return std::nullopt;
+    QList<NameRecord> records;
+    for (NameRecord& record : read.records) {
         // Language-tag records (format 1) are dropped with the tags themselves.
-        if (*name_id == family_name_id || *name_id == typographic_family_name_id ||
-            *name_id == wws_family_name_id || *language >= 0x8000)
-            continue;
-        records.push_back({*platform, *encoding, *language, *name_id, name.mid(start, *length)});
+        if (!is_family_name(record.name_id) && record.language < naming::first_language_tag)
+            records.append(std::move(record));
     }
-    QByteArray utf16_be;
-    for (const QChar unit : family) {
-        append_u16(utf16_be, unit.unicode());
-    }
-    records.push_back(
-        {windows_platform, unicode_bmp_encoding, english_us, family_name_id, utf16_be});
+    records.append({naming::windows_platform, naming::unicode_bmp_encoding, naming::us_english,
+                    naming::family_name_id, utf16_be(family)});
     std::sort(records.begin(), records.end(), [](const NameRecord& a, const NameRecord& b) {
         return std::tie(a.platform, a.encoding, a.language, a.name_id) <
                std::tie(b.platform, b.encoding, b.language, b.name_id);

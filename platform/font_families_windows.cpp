@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "fonts/font_names.h"
+#include "platform/cut_family_names.h"
 #include "platform/font_families.h"
 #include "platform/gdi_font_families.h"
 

@@ -89,9 +89,7 @@ void TestAppearance::initTestCase() {
 }
 
 void TestAppearance::starts_in_the_toolkit_look() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     // Nothing but the sample colour, the rows and the footer is restyled at start.
     for (QWidget* control : boxed_controls(w)) {
         if (!qobject_cast<QLabel*>(control))
@@ -120,9 +118,7 @@ void TestAppearance::presses_alternate_dark_and_light() {
     QFETCH(QColor, window);
     QFETCH(QColor, control);
     QFETCH(QColor, text);
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     QTest::keyClicks(w.text_entry, "Hello");
     const Drawn footer_at_start = drawn(w.footer_label);
     for (int i = 0; i < presses; ++i)
@@ -146,9 +142,7 @@ void TestAppearance::presses_alternate_dark_and_light() {
 }
 
 void TestAppearance::every_switch_resets_the_sample_color_only() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     QTest::mouseClick(w.mode_button, Qt::LeftButton); // dark
     test.next_pick = "#ff8000";
     QTest::mouseClick(w.color_button, Qt::LeftButton);
@@ -163,9 +157,7 @@ void TestAppearance::every_switch_resets_the_sample_color_only() {
 }
 
 void TestAppearance::entry_selection_stays_readable_in_dark_mode() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     QTest::mouseClick(w.mode_button, Qt::LeftButton);
     w.text_entry->setFocus();
     QTest::keyClicks(w.text_entry, "Hello world, Hello world");

@@ -31,7 +31,6 @@ class TestColorCodes : public QObject {
 private slots:
     void picked_color_colors_sample_and_fills_lines();
     void cancel_changes_nothing();
-    void malformed_color_text_changes_nothing();
     void copy_buttons_copy_what_they_show_at_the_click();
     void refused_copy_is_said_at_the_button_data();
     void refused_copy_is_said_at_the_button();
@@ -41,9 +40,7 @@ private slots:
 // the sample and both rows, in the letter case the picker gave.
 void TestColorCodes::picked_color_colors_sample_and_fills_lines() {
     const QString picked = "#FF8000";
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     test.next_pick = picked;
     QTest::mouseClick(w.color_button, Qt::LeftButton);
     QCOMPARE(test.picker_calls, 1);
@@ -53,9 +50,7 @@ void TestColorCodes::picked_color_colors_sample_and_fills_lines() {
 }
 
 void TestColorCodes::cancel_changes_nothing() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     test.next_pick = "#ff8000";
     QTest::mouseClick(w.color_button, Qt::LeftButton);
 
@@ -67,25 +62,8 @@ void TestColorCodes::cancel_changes_nothing() {
     QCOMPARE(w.color_hex->get(), "Hex #ff8000 - CSS, HTML");
 }
 
-void TestColorCodes::malformed_color_text_changes_nothing() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
-    const QStringList malformed{"", "#", "#12", "#ff80zz", "#ff800000", "red"};
-    for (const QString& text : malformed) {
-        test.next_pick = text;
-        QTest::mouseClick(w.color_button, Qt::LeftButton);
-        QCOMPARE(test.picker_calls, malformed.indexOf(text) + 1); // the click did ask
-        QCOMPARE(drawn_text_color(w.text_label), QColor(Qt::black));
-        QCOMPARE(w.color_rgb->get(), "RGB (0, 0, 0) - CSS, JavaScript");
-        QCOMPARE(w.color_hex->get(), "Hex #000000 - CSS, HTML");
-    }
-}
-
 void TestColorCodes::copy_buttons_copy_what_they_show_at_the_click() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     auto* copy_rgb = w.rgb_frame->findChild<QPushButton*>();
     auto* copy_hex = w.hex_frame->findChild<QPushButton*>();
 

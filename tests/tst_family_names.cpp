@@ -197,23 +197,11 @@ void TestFamilyNames::the_description_names_the_family_chosen_data() {
 }
 
 void TestFamilyNames::the_description_names_the_family_chosen() {
-    QFETCH(QString, family);
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    TestWindow test(installed);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
-    choose_entry(w.font_select, entry_of(w.font_select, family));
-    QCOMPARE(w.font_select->caption(), family);
-    show_text(w, text);
-    QCOMPARE(tooltip_of(w.text_label), expected);
-    QCOMPARE(description_of(w.text_label), expected);
+    check_sample_description(installed);
 }
 
 void TestFamilyNames::the_description_names_the_case_twin_drawn() {
-    TestWindow test(installed);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(installed);
     show_text(w, "Zebra");
     int drawn_in_the_other_face = 0;
     for (const QString& name : {upper_case, lower_case}) {
@@ -241,9 +229,7 @@ void TestFamilyNames::a_bitmap_font_drawn_at_its_own_size_is_described_plainly()
         ++points;
     if (points > 59)
         QSKIP("no size in the list comes to 16 px at this screen's resolution");
-    TestWindow test(installed);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(installed);
     choose_entry(w.font_select, entry_of(w.font_select, bitmap));
     choose_entry(w.font_size_select, entry_of(w.font_size_select, QString::number(points)));
     show_text(w, "Zebra");
@@ -289,9 +275,7 @@ void TestFamilyNames::a_damaged_twin_never_reaches_the_renderer() {
     font.setPointSize(25);
     QCOMPARE(face_draws_cleanly(font, u"going", 1.0), own_face);
 
-    TestWindow test(installed);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(installed);
     choose_entry(w.font_select, entry_of(w.font_select, family));
     for (const int size_entry : {0, 17, 51}) { // 8, 25 and 59 points
         choose_entry(w.font_size_select, size_entry);

@@ -46,9 +46,7 @@ void TestLiteralFamilyNames::draws_the_family_in_its_own_face_data() {
 void TestLiteralFamilyNames::draws_the_family_in_its_own_face() {
     QFETCH(QString, family);
     QFETCH(double, advance);
-    TestWindow test(literal_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(literal_families);
     choose_entry(w.font_select, entry_of(w.font_select, family));
     QCOMPARE(w.font_select->caption(), family);
     QVERIFY2(qAbs(glyph_advance_in_em(w.text_label->font()) - advance) < 0.03,
@@ -71,9 +69,7 @@ void TestLiteralFamilyNames::gives_qt_each_file_once_however_often_redrawn_data(
 
 void TestLiteralFamilyNames::gives_qt_each_file_once_however_often_redrawn() {
     QFETCH(QString, family);
-    TestWindow test(literal_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(literal_families);
     choose_entry(w.font_select, entry_of(w.font_select, family));
     const qsizetype registrations = font_registrations();
     const qsizetype families_known = QFontDatabase::families().size();

@@ -97,9 +97,7 @@ void TestMainWindow::lists_families_as_reported_and_52_sizes() {
 }
 
 void TestMainWindow::lays_out_the_column_and_the_bottom_row() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     const QList<QWidget*> column{w.font_select,  w.font_size_select, w.text_entry, w.text_label,
                                  w.color_button, w.copy_font_button, w.rgb_frame,  w.hex_frame};
     const QList<int> margins{10, 10, 10, 10, 10, 10, 2, 2};
@@ -137,9 +135,7 @@ void TestMainWindow::keeps_its_size_when_the_sample_grows() {
 }
 
 void TestMainWindow::choosing_entries_redraws_the_sample() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
 
     choose_entry(w.font_select, 2);
     QCOMPARE(w.font_family->get(), "Typarium Beta");
@@ -174,9 +170,7 @@ void TestMainWindow::arrow_keys_step_the_family() {
     QFETCH(QString, chosen);
     QFETCH(int, key);
     QFETCH(QString, expected);
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     choose_entry(w.font_size_select, entry_of(w.font_size_select, "12"));
     choose_entry(w.font_select, entry_of(w.font_select, chosen));
 
@@ -201,9 +195,7 @@ void TestMainWindow::arrow_keys_work_whichever_control_has_focus_data() {
 
 void TestMainWindow::arrow_keys_work_whichever_control_has_focus() {
     QFETCH(QString, focused);
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     choose_entry(w.font_select, 2); // Typarium Beta
     auto* control = w.root.findChild<QWidget*>(focused);
     QVERIFY(control);
@@ -257,9 +249,7 @@ void TestMainWindow::drop_down_moves_on_from_the_family_shown_data() {
 void TestMainWindow::drop_down_moves_on_from_the_family_shown() {
     QFETCH(QString, how);
     QFETCH(QString, expected);
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     choose_entry(w.font_select, 0); // Typarium Sans
     QTest::keyClick(&w.root, Qt::Key_Down);
     QTest::keyClick(&w.root, Qt::Key_Down);
@@ -281,9 +271,7 @@ void TestMainWindow::drop_down_moves_on_from_the_family_shown() {
 }
 
 void TestMainWindow::reaches_a_family_installed_after_start() {
-    TestWindow test({"Typarium Alpha", "Typarium Beta"});
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW({"Typarium Alpha", "Typarium Beta"});
     choose_entry(w.font_select, 1);
     test.families.append("Typarium Gamma");
     QTest::keyClick(&w.root, Qt::Key_Down);
@@ -308,9 +296,7 @@ void TestMainWindow::key_release_copies_entry_text_data() {
 
 void TestMainWindow::key_release_copies_entry_text() {
     QFETCH(int, key);
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     choose_entry(w.font_select, 2);
     w.text_entry->setFocus();
     // Typed without key events, so the sample has not seen it yet.
@@ -325,9 +311,7 @@ void TestMainWindow::key_release_copies_entry_text() {
 }
 
 void TestMainWindow::entry_text_shows_only_after_a_key_release() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     w.text_entry->setFocus();
     QTest::keyPress(w.text_entry, Qt::Key_A);
     QCOMPARE(w.text_entry->text(), "a");
@@ -340,9 +324,7 @@ void TestMainWindow::entry_text_shows_only_after_a_key_release() {
 }
 
 void TestMainWindow::shows_typed_markup_literally() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     w.text_entry->setFocus();
     const QString markup = "<b>bold</b> &amp; <img src=x>";
     QTest::keyClicks(w.text_entry, markup);
@@ -353,9 +335,7 @@ void TestMainWindow::shows_typed_markup_literally() {
 }
 
 void TestMainWindow::exposes_visible_texts_to_assistive_technology() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     QCOMPARE(accessible(w.font_select, QAccessible::Value), "Arial");
     // What the platform's bridge reads is checked from outside by tests/atspi; here only
     // the texts behind it.
@@ -393,9 +373,7 @@ void TestMainWindow::exposes_visible_texts_to_assistive_technology() {
 }
 
 void TestMainWindow::tab_moves_top_to_bottom() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     const QList<QWidget*> order{w.font_select,
                                 w.font_size_select,
                                 w.text_entry,

@@ -84,22 +84,11 @@ void TestPreviewTooltips::names_the_characters_the_family_lacks_data() {
 }
 
 void TestPreviewTooltips::names_the_characters_the_family_lacks() {
-    QFETCH(QString, family);
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    TestWindow test(installed);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
-    choose_entry(w.font_select, entry_of(w.font_select, family));
-    show_text(w, text);
-    QCOMPARE(tooltip_of(w.text_label), expected);
-    QCOMPARE(description_of(w.text_label), expected);
+    check_sample_description(installed);
 }
 
 void TestPreviewTooltips::names_the_family_drawn_for_one_not_installed() {
-    TestWindow test(installed);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(installed);
     // The start caption "Arial" is no fixture family; the system draws another in its place.
     // Among the fixture families where the tests show fontconfig nothing else; under Wine,
     // Wine's own fonts are installed as well.
@@ -116,9 +105,7 @@ void TestPreviewTooltips::names_the_family_drawn_for_one_not_installed() {
 }
 
 void TestPreviewTooltips::follows_the_family_chosen_since() {
-    TestWindow test(installed);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(installed);
     show_text(w, "Hi");
     QVERIFY(description_of(w.text_label).startsWith("Arial is not installed"));
     choose_entry(w.font_select, entry_of(w.font_select, "Typarium Beta"));
@@ -174,9 +161,7 @@ void TestPreviewTooltips::tells_the_contrast_on_the_background_shown_now() {
     QFETCH(QString, picked);
     QFETCH(int, presses_after);
     QFETCH(QString, expected);
-    TestWindow test(installed);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(installed);
     for (int press = 0; press < presses_before; ++press)
         w.mode_button->click();
     if (!picked.isEmpty()) {
@@ -193,9 +178,7 @@ void TestPreviewTooltips::tells_the_contrast_on_the_background_shown_now() {
 }
 
 void TestPreviewTooltips::explained_controls_keep_their_kind() {
-    TestWindow test(installed);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(installed);
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(w.color_button);
     QCOMPARE(button->role(), QAccessible::Button);
     QCOMPARE(button->text(QAccessible::Name), "Choose Color");

@@ -3,7 +3,6 @@
 
 // Long use: the window's resident memory must settle, not grow with use.
 
-#include "app/color_handlers.h"
 #include "app/main_window.h"
 #include "controls/bound_combo_box.h"
 #include "controls/text_variable.h"

@@ -12,7 +12,6 @@
 // child process, for Qt 6.4 ending the program (qFatal) where Windows cannot create the image.
 
 #include "app/main_window.h"
-#include "app/preview_handlers.h"
 #include "app/preview_tooltips.h"
 #include "controls/bound_combo_box.h"
 #include "controls/sample_label.h"

@@ -119,9 +119,7 @@ void TestX11Session::arrow_keys_step_the_family_from_any_control_data() {
 
 void TestX11Session::arrow_keys_step_the_family_from_any_control() {
     QFETCH(QString, focused);
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     choose_entry(w.font_select, 1); // Typarium Beta
     QWidget* control = w.root.findChild<QWidget*>(focused);
     control->setFocus();
@@ -138,9 +136,7 @@ void TestX11Session::arrow_keys_step_the_family_from_any_control() {
 }
 
 void TestX11Session::an_open_family_menu_keeps_the_arrow_keys() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     choose_entry(w.font_select, 0); // Typarium Alpha
     click(w.font_select);
     QTRY_VERIFY(w.font_select->view()->isVisible());
@@ -154,9 +150,7 @@ void TestX11Session::an_open_family_menu_keeps_the_arrow_keys() {
 }
 
 void TestX11Session::arrow_key_in_the_entry_steps_and_copies_the_text() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
     choose_entry(w.font_select, 0);
     click(w.text_entry);
     QTRY_COMPARE(QApplication::focusWidget(), w.text_entry);
@@ -171,9 +165,7 @@ void TestX11Session::arrow_key_in_the_entry_steps_and_copies_the_text() {
 }
 
 void TestX11Session::copies_reach_other_programs_byte_for_byte() {
-    TestWindow test(fixture_families);
-    MainWindow& w = test.window;
-    QVERIFY(test.show());
+    SHOWN_TEST_WINDOW(fixture_families);
 
     click(w.copy_font_button);
     QCOMPARE(pasted(), QByteArray("Arial"));

@@ -24,6 +24,18 @@ Naming tables alone (.name), the bytes of a font's table:
   language_tags.name    language_tags.ttf's table
   past_the_end.name     its first family record points past the table's end
   cut_in_records.name   cut off inside its records
+Naming tables of families GDI lists cut to 31 characters (gdi_*.name), Windows family names
+in US English unless said:
+  gdi_long.name         a long family name
+  gdi_cut.name          that name's first 31 characters
+  gdi_short.name        "Alpha"
+  gdi_two_languages.name    the long name, and a longer one in Japanese
+  gdi_alike.name        the long name's first 31 characters followed by other words in German,
+                        beside the long name
+  gdi_alike_neither.name    the same German name, beside another in French
+  gdi_typographic.name  a longer typographic family name beside the long family name
+  gdi_other_platforms.name  longer family names of the Unicode and Macintosh platforms
+  gdi_some_letters.name a name that shares only its first letters with the long one
 """
 import io
 import pathlib
@@ -146,6 +158,33 @@ def mac(text, name_id):
     return (text, name_id, 1, 0, 0)
 
 
+# The names tests/tst_gdi_names.cpp asks for.
+LONG_NAME = "Typarium Long Family Name Past Thirty-One Characters"
+CUT_NAME = LONG_NAME[:31]
+JAPANESE = 0x411
+GERMAN = 0x407
+FRENCH = 0x40C
+
+
+def gdi_name_tables(font):
+    """Naming tables for the whole names of families GDI lists cut, made from `font`."""
+    tables = {
+        "long": [windows(LONG_NAME, 1)],
+        "cut": [windows(CUT_NAME, 1)],
+        "short": [windows("Alpha", 1)],
+        "two_languages": [windows(LONG_NAME, 1),
+                          windows("タイパリウム" + LONG_NAME, 1, language=JAPANESE)],
+        "alike": [windows(CUT_NAME + " Deutsch", 1, language=GERMAN), windows(LONG_NAME, 1)],
+        "alike_neither": [windows(CUT_NAME + " Deutsch", 1, language=GERMAN),
+                          windows(CUT_NAME + " Français", 1, language=FRENCH)],
+        "typographic": [windows(LONG_NAME + " Typographic", 16), windows(LONG_NAME, 1)],
+        "other_platforms": [(LONG_NAME + " Unicode", 1, 0, 3, 0), mac(LONG_NAME + " Mac", 1)],
+        "some_letters": [windows("Typarium Long Family Other", 1)],
+    }
+    return {f"gdi_{name}.name": name_table(with_names(font, records))
+            for name, records in tables.items()}
+
+
 def main(out):
     out.mkdir(parents=True, exist_ok=True)
     single = box_font("Typarium Single", CHARS, 500, typographic_family="Typarium Single Typo")
@@ -207,6 +246,7 @@ def main(out):
         "past_the_end.name": bytes(past_the_end),
         "cut_in_records.name": cut,
     })
+    files.update(gdi_name_tables(first))
     for name, data in files.items():
         (out / name).write_bytes(data)
 

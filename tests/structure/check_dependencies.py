@@ -3,9 +3,10 @@
 # SPDX-FileCopyrightText: the Typarium authors
 """Checks that the code's dependencies point one way and that CMake mirrors them.
 
-- No folder but app/ includes a header of app/.
-- No cycle between source units (a header and its .cpp are one unit), but the one the design
-  has: the main window connects its events to the handlers, which act on the window's state.
+- Each folder includes only the folders docs/design.md lets it include: platform/ and
+  appearance/ only themselves, fonts/ and colour_codes/ platform/, controls/ fonts/ and
+  appearance/; app/ every folder; no folder but app/ includes app/.
+- No cycle between source units (a header and its .cpp are one unit).
 - Each library target links exactly the project targets whose headers its files include:
   PUBLIC for what its headers include, PRIVATE for what only its .cpp files include.
 
@@ -15,9 +16,15 @@ import re
 import sys
 from pathlib import Path
 
-HANDLERS = ["app/color_handlers", "app/mode_handlers", "app/preview_handlers", "app/preview_tooltips"]
-BY_DESIGN = {frozenset(("app/main_window", handler)) for handler in HANDLERS}
 FOLDERS = ["app", "controls", "fonts", "colour_codes", "appearance", "platform"]
+MAY_INCLUDE = {
+    "app": set(FOLDERS),
+    "controls": {"controls", "fonts", "appearance"},
+    "fonts": {"fonts", "platform"},
+    "colour_codes": {"colour_codes", "platform"},
+    "appearance": {"appearance"},
+    "platform": {"platform"},
+}
 LIBRARY = re.compile(r"add_library\((\w+)\s+STATIC([^)]*)\)", re.S)
 SOURCES = re.compile(r"target_sources\((\w+)\s+PRIVATE([^)]*)\)", re.S)
 LINKS = re.compile(r"target_link_libraries\((\w+)([^)]*)\)", re.S)
@@ -48,13 +55,18 @@ def includes(path):
     return INCLUDE.findall((root / path).read_text(encoding="utf-8"))
 
 
+for folder in FOLDERS:
+    for path in sorted((root / folder).glob("*.[ch]*")):
+        for header in includes(path.relative_to(root)):
+            if header.split("/")[0] not in MAY_INCLUDE[folder]:
+                failures.append(f"{folder}/{path.name} includes {header}: {folder}/ may include "
+                                + ", ".join(f"{name}/" for name in sorted(MAY_INCLUDE[folder])))
+
 units = {}  # "folder/name" -> set of units it includes
 for target, files in sources.items():
     needed = {"PUBLIC": set(), "PRIVATE": set()}
     for path in files:
         for header in includes(path):
-            if header.startswith("app/") and not path.startswith("app/"):
-                failures.append(f"{path} includes {header}: only app/ may include app/")
             if header not in owner:
                 failures.append(f"{path} includes {header}, which no target lists")
                 continue
@@ -87,7 +99,7 @@ def find_cycle(start, unit, path, seen):
 reported = set()
 for unit in sorted(units):
     cycle = find_cycle(unit, unit, [unit], {unit})
-    if cycle and frozenset(cycle) not in reported | BY_DESIGN:
+    if cycle and frozenset(cycle) not in reported:
         reported.add(frozenset(cycle))
         failures.append("source cycle: " + " -> ".join(cycle))
 

@@ -3,6 +3,7 @@
 """What the Python tests of the real program share beside the reporter (report.py): waits on a
 condition rather than for a fixed time, the program's X window and a session bus of the test's
 own."""
+import re
 import subprocess
 import time
 
@@ -30,15 +31,24 @@ def wait_for(what, condition, seconds=10.0, interval=0.02):
     return result
 
 
-def x_window(title, timeout):
-    """The id of the shown X window titled exactly `title`, or None when none appears."""
+def x_window(title, timeout, env=None):
+    """The id of the shown X window titled exactly `title`, or None when none appears within
+    `timeout` seconds; `env` is the environment (its DISPLAY) xdotool runs in."""
     try:
         found = subprocess.run(
-            ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$"],
-            capture_output=True, text=True, timeout=timeout)
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
+            capture_output=True, text=True, timeout=timeout, env=env)
     except subprocess.TimeoutExpired:
         return None
     return found.stdout.split()[0] if found.returncode == 0 and found.stdout else None
+
+
+def x_window_shown(title, env=None):
+    """Whether a shown X window titled exactly `title` is there now."""
+    found = subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
+        capture_output=True, text=True, timeout=30, env=env)
+    return bool(found.stdout.split())
 
 
 def start_session_bus(start):

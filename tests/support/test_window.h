@@ -54,6 +54,13 @@ struct TestWindow {
     MainWindow window;
 };
 
+// Opens a test function with `test`, a TestWindow over the families given (none when none
+// are), and `w`, its window, shown and active; the test function fails where it is not.
+#define SHOWN_TEST_WINDOW(...)                                                                     \
+    TestWindow test{__VA_ARGS__};                                                                  \
+    MainWindow& w = test.window;                                                                   \
+    QVERIFY(test.show())
+
 // Chooses entry `index` of a drop-down as a user does: open the menu, move to the entry,
 // press Return.
 inline void choose_entry(BoundComboBox* box, int index) {
@@ -115,6 +122,23 @@ inline void show_text(MainWindow& window, const QString& text) {
     window.text_entry->setText(text);
     QTest::keyClick(window.text_entry, Qt::Key_End);
     QCOMPARE(window.text_label->text(), text);
+}
+
+// The body of a test of the sample's description among the families `installed`: chooses the
+// family of the data column "family", shows the text of "text", and checks that the sample's
+// tooltip and accessible description both read "expected".
+inline void check_sample_description(const QStringList& installed) {
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    SHOWN_TEST_WINDOW(installed);
+    choose_entry(w.font_select, entry_of(w.font_select, family));
+    QCOMPARE(w.font_select->caption(), family);
+    show_text(w, text);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tooltip_of(w.text_label), expected);
+    QCOMPARE(description_of(w.text_label), expected);
 }
 
 // Every fixture glyph is a box as wide as its family's advance, in thousandths of the em.

@@ -31,6 +31,7 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
 from font_files import fonts_conf  # noqa: E402
 from report import Report  # noqa: E402
+from session_checks import wait_until, x_window, x_window_shown  # noqa: E402
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
@@ -117,14 +118,10 @@ class Session:
 
     def wait_for_clipboard(self, expected, timeout=5):
         """The clipboard's text once it is `expected`, or the last text seen after `timeout`."""
-        deadline = time.monotonic() + timeout
-        text = None
-        while time.monotonic() < deadline:
-            text = self.clipboard()
-            if text == expected:
-                break
-            time.sleep(0.1)
-        return text
+        seen = []
+        wait_until(lambda: seen.append(self.clipboard()) or seen[-1] == expected, timeout,
+                   interval=0.1)
+        return seen[-1]
 
     def frame(self):
         """The screen as (width, height, rows of (r, g, b)) from Xvfb's frame buffer file."""
@@ -206,36 +203,6 @@ def run_minimal_qt(session, minimal_qt):
     if status != 0:
         raise RuntimeError(f"the minimal Qt program ended with status {status}")
     return changed_files(before, profile_files(session.prefix))
-
-
-def find_window(session, title, timeout=60):
-    """The visible window titled `title`, once there is one, or None after `timeout`."""
-    try:
-        result = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                 f"^{re.escape(title)}$"], env=session.env,
-                                capture_output=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return None
-    windows = result.stdout.decode().split()
-    return windows[0] if windows else None
-
-
-def window_shown(session, title):
-    """Whether a visible window titled `title` is there now."""
-    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                             f"^{re.escape(title)}$"], env=session.env, capture_output=True,
-                            timeout=30)
-    return bool(result.stdout.split())
-
-
-def wait_until(condition, timeout=10, interval=0.1):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(interval)
-    return condition()
 
 
 def icon_images(session, window):
@@ -356,7 +323,7 @@ def main():
 
         program = subprocess.Popen([WINE, str(typarium)], env=session.env,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        window = find_window(session, "Typarium")
+        window = x_window("Typarium", 60, env=session.env)
         if not check(window is not None, 'a window titled "Typarium" opens'):
             return
         geometry = window_geometry(session, window)
@@ -464,7 +431,7 @@ def main():
         # Choose Color, three back; the dialog's HTML field (Alt+H) takes a colour and Return
         # accepts it.
         session.xdotool("key", "shift+Tab", "shift+Tab", "shift+Tab", "space")
-        dialog = find_window(session, "Choose color", timeout=20)
+        dialog = x_window("Choose color", 20, env=session.env)
         check(dialog is not None, "Choose Color opens the colour dialog")
         if dialog:
             session.xdotool("windowfocus", "--sync", dialog)
@@ -472,7 +439,8 @@ def main():
             session.xdotool("key", "alt+h", "ctrl+a")
             session.xdotool("type", "--delay", "50", PICKED_COLOR)
             session.xdotool("key", "Return")
-            gone = wait_until(lambda: not window_shown(session, "Choose color"))
+            gone = wait_until(lambda: not x_window_shown("Choose color", session.env), 10,
+                              interval=0.1)
             check(gone, "Return in the dialog picks the colour and closes it")
             session.xdotool("windowfocus", "--sync", window)
             time.sleep(0.5)
@@ -494,12 +462,12 @@ def main():
         session.xdotool("key", "Tab", "space")
         dark = wait_until(lambda: session.pixel(geometry["x"] + 3, geometry["y"] + 3)
                           if session.pixel(geometry["x"] + 3, geometry["y"] + 3) != BUTTON_FACE
-                          else None, timeout=5)
+                          else None, timeout=5, interval=0.1)
         check(dark is not None and sum(dark) < sum(BUTTON_FACE) // 2,
               "Dark Mode paints the window dark", f"the edge is {dark}")
         session.xdotool("key", "space")
         light = wait_until(lambda: session.pixel(geometry["x"] + 3, geometry["y"] + 3)
-                           == BUTTON_FACE, timeout=5)
+                           == BUTTON_FACE, timeout=5, interval=0.1)
         check(light, "Light Mode paints it in the button-face colour again")
 
         # Typing: the sample text entry is three Tabs after the family drop-down, which

@@ -30,9 +30,9 @@ import tempfile
 import time
 
 import exe_session
-from exe_session import (Session, check, drawn_icon, find_window, icon_difference,
-                         icon_images, prepare_prefix, wait_until, window_geometry,
-                         window_shown)
+from exe_session import (Session, check, drawn_icon, icon_difference, icon_images,
+                         prepare_prefix, window_geometry)
+from session_checks import wait_until, x_window, x_window_shown
 
 # (percent, LogPixels, screen): each factor on a screen a machine at that factor has.
 FACTORS = [(100, 96, "1280x1024"), (125, 120, "1920x1080"), (150, 144, "1920x1080"),
@@ -149,7 +149,7 @@ def dialog_fits(session, screen):
     """Opens the colour dialog from the focused Choose Color and closes it again; returns
     (opened, the dialog's geometry, whether it fits on the screen)."""
     session.xdotool("key", "space")
-    dialog = find_window(session, "Choose color", timeout=20)
+    dialog = x_window("Choose color", 20, env=session.env)
     if dialog is None:
         return False, None, False
     time.sleep(1)
@@ -160,7 +160,7 @@ def dialog_fits(session, screen):
             geometry["y"] + geometry["height"] <= height)
     session.xdotool("windowfocus", "--sync", dialog)
     session.xdotool("key", "Escape")
-    wait_until(lambda: not window_shown(session, "Choose color"))
+    wait_until(lambda: not x_window_shown("Choose color", session.env), 10, interval=0.1)
     return True, geometry, fits
 
 
@@ -168,7 +168,7 @@ def check_scaled_run(session, typarium, svg, work, percent, screen, heights):
     factor = percent / 100
     program = Program(session, typarium, work / f"typarium-{percent}.log")
     try:
-        window = find_window(session, "Typarium", timeout=120)
+        window = x_window("Typarium", 120, env=session.env)
         if not check(window is not None, f'{percent} %: a window titled "Typarium" opens',
                      f"exit status {program.process.poll()}, log ending "
                      f"{program.log_lines()[-5:]}"):
@@ -226,13 +226,13 @@ def check_title_bar(session, program):
           "the window created in Light Mode asks for a light title bar (attribute 20, FALSE)",
           f"calls: {created}")
     session.xdotool("key", "Tab", "Tab", "Tab", "Tab", "space")
-    dark = wait_until(lambda: program.title_bar_calls()[len(created):], timeout=5)
+    dark = wait_until(lambda: program.title_bar_calls()[len(created):], timeout=5, interval=0.1)
     check(any(attribute in (19, 20) and value and ok for _, attribute, value, ok in dark),
           "Dark Mode makes a DwmSetWindowAttribute call with attribute 20 (or 19) and TRUE",
           f"calls after the press: {dark}")
     asked = len(program.title_bar_calls())
     session.xdotool("key", "space")
-    light = wait_until(lambda: program.title_bar_calls()[asked:], timeout=5)
+    light = wait_until(lambda: program.title_bar_calls()[asked:], timeout=5, interval=0.1)
     check(any(attribute in (19, 20) and not value and ok for _, attribute, value, ok in light),
           "Light Mode makes a DwmSetWindowAttribute call with attribute 20 (or 19) and FALSE",
           f"calls after the press: {light}")
@@ -259,9 +259,10 @@ def check_held_clipboard(session, program, work):
         shown_before = visible_window_ids(session)
         session.xdotool("key", "shift+Tab", "shift+Tab", "space")
         # The message shows for a few seconds: look for it first.
-        tip = wait_until(lambda: visible_window_ids(session) - shown_before, timeout=15)
+        tip = wait_until(lambda: visible_window_ids(session) - shown_before, timeout=15,
+                         interval=0.1)
         said = wait_until(lambda: [line for line in program.log_lines()
-                                   if "nothing copied" in line], timeout=10)
+                                   if "nothing copied" in line], timeout=10, interval=0.1)
         check(bool(said) and CLIPBOARD_IN_USE in said[-1] and
               "rgb_frame_copy_button" in said[-1],
               f'a press while it is held says "{CLIPBOARD_IN_USE}" at the button',
@@ -303,11 +304,11 @@ def check_font_added_while_running(session, program, work, window, geometry):
     session.xdotool("mousemove", "--window", window, str(geometry["width"] // 2), "22",
                     "click", "1")
     # The family menu draws each row in its family first: wait for it to open and close.
-    wait_until(lambda: visible_window_ids(session) - shown_before, timeout=20)
+    wait_until(lambda: visible_window_ids(session) - shown_before, timeout=20, interval=0.1)
     time.sleep(0.5)
     session.xdotool("type", "--delay", "50", "Typarium Alpha")
     session.xdotool("key", "Return")
-    wait_until(lambda: not visible_window_ids(session) - shown_before, timeout=20)
+    wait_until(lambda: not visible_window_ids(session) - shown_before, timeout=20, interval=0.1)
     time.sleep(0.5)
     session.xdotool("key", "Tab", "Tab", "ctrl+a")
     session.xdotool("type", "HHHH")
@@ -331,7 +332,7 @@ def check_font_added_while_running(session, program, work, window, geometry):
     for _ in range(40):
         session.xdotool("key", "Down", "space")
         copied.append(wait_until(lambda: session.clipboard() not in (None, copied[-1]) and
-                                 session.clipboard(), timeout=5))
+                                 session.clipboard(), timeout=5, interval=0.1))
         if copied[-1] in wanted:
             time.sleep(1)
             pitches[copied[-1]] = box_pitch(session.region(*area))

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "controls/frame_reset.h"
+#include "platform/frame_reset.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

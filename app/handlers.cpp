@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "app/mode_handlers.h"
+// The window's handlers, declared with its state in app/main_window.h.
 
 #include "app/main_window.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"
+#include "colour_codes/color_lines.h"
 #include "controls/bound_combo_box.h"
+#include "controls/sample_label.h"
+#include "controls/text_variable.h"
+#include "fonts/drawable_family.h"
+#include "fonts/family_stepping.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -15,6 +20,48 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QWindow>
+
+void update_font(MainWindow& window) {
+    const QString selected_font = window.font_family->get();
+    bool is_number = false;
+    const int selected_size = window.font_size->get().toInt(&is_number);
+    if (!is_number || selected_size <= 0)
+        return;
+    window.text_label->setFont(sample_font(selected_font, selected_size));
+}
+
+void change_font_with_arrows(MainWindow& window, Qt::Key key) {
+    // Read afresh at each press: the system lister answers from its last listing only while
+    // the system's fonts are unchanged since, which it checks at every call.
+    const QStringList fonts = window.platform.installed_families();
+    const qsizetype step = key == Qt::Key_Up ? -1 : 1;
+    const std::optional<QString> new_family =
+        stepped_family(fonts, window.font_family->get(), step);
+    if (!new_family)
+        return;
+    window.font_family->set(*new_family);
+    update_font(window);
+}
+
+void update_text(MainWindow& window) {
+    window.text_label->copy_text(window.text_entry->text());
+}
+
+void update_color(MainWindow& window) {
+    const std::optional<QString> picked = window.platform.pick_color(&window.root);
+    if (!picked)
+        return;
+    set_text_color(window.text_label, QColor::fromString(*picked));
+    update_color_codes(window, *picked);
+}
+
+void update_color_codes(MainWindow& window, const QString& color_code) {
+    const std::optional<ColorLines> lines = color_lines(color_code);
+    if (!lines)
+        return;
+    window.color_rgb->set(lines->rgb);
+    window.color_hex->set(lines->hex);
+}
 
 void toggle_mode(MainWindow& window) {
     window.dark_mode = !window.dark_mode;
