@@ -3,6 +3,7 @@
 
 #include "app/copy_handlers.h"
 
+#include "app/own_texts.h"
 #include "controls/passing_message.h"
 
 #include <QLoggingCategory>
@@ -18,7 +19,7 @@ void copy_from_button(const ClipboardWriter& copy, QPushButton* button, const QS
         clear_passing_message(button);
         return;
     }
-    const QString message = QString::fromUtf16(clipboard_in_use_message);
+    const QString message = own_text(QString::fromUtf16(clipboard_in_use_message));
     qCInfo(copy_log) << "nothing copied, said at" << button->objectName() << ":" << message;
     show_passing_message(button, message);
 }

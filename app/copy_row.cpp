@@ -4,6 +4,7 @@
 #include "app/copy_row.h"
 
 #include "app/copy_handlers.h"
+#include "app/own_texts.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"
 #include "controls/text_variable.h"
@@ -21,7 +22,7 @@ void create_copy_button(TextVariable* text_variable, QFrame* frame, const QStrin
 
     auto* label = new QLabel(frame);
     label->setObjectName(frame->objectName() + QStringLiteral("_label"));
-    show_variable(label, text_variable);
+    show_own_text(label, text_variable);
     set_colors(label, QColor(always_white), std::nullopt);
     // Part of a line can be selected with the mouse; the label never takes the keyboard
     // focus, so the window's own keys keep working.
@@ -29,7 +30,7 @@ void create_copy_button(TextVariable* text_variable, QFrame* frame, const QStrin
     label->setFocusPolicy(Qt::NoFocus);
     row->addWidget(label);
 
-    auto* copy_button = new QPushButton(QStringLiteral("Copy"), frame);
+    auto* copy_button = new QPushButton(own_text(QStringLiteral("Copy")), frame);
     copy_button->setObjectName(frame->objectName() + QStringLiteral("_copy_button"));
     copy_button->setAccessibleName(accessible_name);
     QObject::connect(copy_button, &QPushButton::clicked, frame,

@@ -122,7 +122,7 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
     return drawing;
 }
 
-void use_clean_interface_font(QStringView own_texts) {
+QString use_clean_interface_font(QStringView own_texts) {
     QFont interface_font = QGuiApplication::font();
     // Usually a generic name such as "Sans Serif", which Qt lists among its families without
     // having a font of that name, so ask the system which font it means.
@@ -134,4 +134,5 @@ void use_clean_interface_font(QStringView own_texts) {
         clean_drawing(interface_font, own_texts, screen ? screen->devicePixelRatio() : 1.0);
     if (drawing.font.families() != QGuiApplication::font().families())
         QGuiApplication::setFont(drawing.font);
+    return drawing.left_out;
 }

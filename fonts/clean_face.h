@@ -45,4 +45,5 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
 // screen: the family the system means by the interface font's name ("Sans Serif") where it
 // passes, else the first in the system's fallback order for it that does. Qt is asked for
 // installed families, which it finds at once, not for a generic name it would search for.
-void use_clean_interface_font(QStringView own_texts);
+// Returns the characters of `own_texts` that only failing faces have: left out of them.
+QString use_clean_interface_font(QStringView own_texts);
