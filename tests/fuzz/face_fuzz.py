@@ -76,7 +76,7 @@ SOUND_FAMILY = "Typarium Sound"
 # A user's session: started, typing, Down, the menu opened and a family chosen in it, the
 # sample's tooltip, more typing and Down; every step ends with every window drawn and the
 # event loop answering.
-SESSION = [("start",), ("type", "\u03a9mega \u00a9 typed"), ("down",), ("down",), ("down",),
+SESSION = [("start",), ("type", "Typed \u03a9mega \u00a9"), ("down",), ("down",), ("down",),
            ("menu",), ("choose", "FAMILY"), ("tooltip",), ("type", " more"), ("down",)]
 
 
