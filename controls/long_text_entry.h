@@ -106,4 +106,5 @@ private:
     };
     std::optional<Removal> removal_;
     bool drawn_in_part_ = false;
+    bool no_face_passes_ = false; // for the text drawn: then none of it is drawn
 };

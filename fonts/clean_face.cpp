@@ -109,8 +109,11 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
     }
     for (const CoveringFace& refused : walked.refused)
         drawing.refused << (refused.family == asked ? own_family : refused.family);
-    if (families.isEmpty())
-        families << QFont().family(); // nothing left to draw in it
+    if (families.isEmpty()) {
+        drawing.no_face_passes = true;
+        drawing.left_out = had + lacked;
+        families << QFont().family(); // nothing is drawn in it
+    }
     drawing.font.setFamilies(families);
     qCDebug(fonts_log).noquote().nospace()
         << "fallback: " << own_family << " at " << own.pixelSize() << " px "

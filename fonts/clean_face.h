@@ -32,6 +32,10 @@ struct CleanDrawing {
     QStringList refused;
     // Whether the font's own face was refused.
     bool own_face_refused = false;
+    // Whether no face passes for any character of the text. Every character is then left out,
+    // those that no face has among them (Qt would draw their boxes in a face that fails), and
+    // nothing of the text may be drawn: any font Qt is given then reaches a failing face.
+    bool no_face_passes = false;
 };
 
 // Where Qt would draw a character of `text` in a face that fails the check (the face of
