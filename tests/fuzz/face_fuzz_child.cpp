@@ -425,7 +425,10 @@ int run_session(const QList<Combination>& plan) {
         draw_every_window();
         // Still answering: a timer set now fires while events are processed.
         bool answered = false;
-        QTimer::singleShot(0, qApp, [&answered] { answered = true; });
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&answered] { answered = true; });
+        timer.start(0);
         QElapsedTimer waited;
         waited.start();
         while (!answered && waited.elapsed() < 10000)
