@@ -21,7 +21,12 @@
 namespace {
 
 const QString font_sets = QStringLiteral(BENCH_FONT_SETS);
-constexpr int slice_fonts = 3001;
+constexpr int slice_fonts = 3000; // and one font of Latin
+
+// A run still going after this long is stopped, and its figures shown as more than that.
+int child_timeout_ms() {
+    return qEnvironmentVariable("BENCH_CHILD_TIMEOUT_S", "120").toInt() * 1000;
+}
 
 int run_typarium(int argc, char** argv) {
     TimedApplication app(argc, argv);
@@ -33,6 +38,7 @@ int run_typarium(int argc, char** argv) {
 struct Figures {
     QList<double> values; // the fields after the mode
     bool sound = true;    // exit status 0: the entry held what was pasted and typed
+    bool stopped = false; // still running after child_timeout_ms()
 };
 
 Figures run_child(const QString& program, const QStringList& arguments, const QString& conf) {
@@ -43,8 +49,13 @@ Figures run_child(const QString& program, const QStringList& arguments, const QS
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(program, arguments);
-    child.waitForFinished(-1);
     Figures figures;
+    if (!child.waitForFinished(child_timeout_ms())) {
+        child.kill();
+        child.waitForFinished(-1);
+        figures.stopped = true;
+        return figures;
+    }
     figures.sound = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split('\n')) {
         QStringList fields = line.trimmed().split(' ', Qt::SkipEmptyParts);
@@ -67,6 +78,7 @@ double median(QList<double> values) {
 struct Side {
     QList<QList<double>> runs;
     bool sound = true;
+    bool stopped = false;
     double figure(int field) const {
         QList<double> values;
         for (const QList<double>& run : runs)
@@ -93,6 +105,10 @@ Pair measure(const QStringList& arguments, const QString& conf, int runs) {
     for (int i = 0; i < runs; ++i) {
         for (auto [program, side] : {std::pair{typarium, &pair.typarium}, {bare, &pair.bare}}) {
             const Figures figures = run_child(program, arguments, conf);
+            if (figures.stopped) {
+                side->stopped = true;
+                continue;
+            }
             side->runs.append(figures.values);
             side->sound = side->sound && figures.sound;
         }
@@ -120,19 +136,30 @@ int run_all(int argc, char** argv) {
     const QString scripts_text = font_sets + "/scripts.txt";
     const QString rare_text = slices + "/rare.txt";
 
-    const auto row = [&](const QString& fonts, const QString& what, const Pair& pair,
-                         int field) {
+    // A side whose every run was stopped shows "> the time-out"; one with some runs stopped,
+    // the median of the others and the number stopped.
+    const auto figure = [](const Side& side, int field) {
+        if (side.runs.isEmpty())
+            return QStringLiteral("> %1 s, stopped").arg(child_timeout_ms() / 1000);
+        QString shown = QString::number(side.figure(field), 'f', 1);
+        if (side.stopped)
+            shown += QStringLiteral(" (some runs stopped at %1 s)").arg(child_timeout_ms() / 1000);
+        if (!side.sound)
+            shown += QStringLiteral(" (entry wrong)");
+        return shown;
+    };
+    const auto row = [&](const QString& fonts, const QString& what, const Pair& pair, int field) {
+        const bool both = !pair.bare.runs.isEmpty() && !pair.typarium.runs.isEmpty();
         const double bare = pair.bare.figure(field);
-        const double typarium = pair.typarium.figure(field);
-        out << fonts << " | " << what << " | " << QString::number(bare, 'f', 1)
-            << (pair.bare.sound ? "" : " (entry wrong)") << " | "
-            << QString::number(typarium, 'f', 1) << (pair.typarium.sound ? "" : " (entry wrong)")
-            << " | " << (bare > 0 ? QString::number(typarium / bare, 'f', 2) : QStringLiteral("-"))
+        out << fonts << " | " << what << " | " << figure(pair.bare, field) << " | "
+            << figure(pair.typarium, field) << " | "
+            << (both && bare > 0 ? QString::number(pair.typarium.figure(field) / bare, 'f', 2)
+                                 : QStringLiteral("-"))
             << "\n";
         out.flush();
     };
     const QString real_name = QStringLiteral("real (Noto, Liberation, DejaVu)");
-    const QString slice_name = QStringLiteral("%1 slices").arg(slice_fonts);
+    const QString slice_name = QStringLiteral("%1 slices and Latin").arg(slice_fonts);
 
     const Pair real_start = measure({"startup"}, real_conf, 5);
     out << "\n(families in Qt's font database: " << real_start.bare.figure(1) << " real, ";

@@ -136,8 +136,7 @@ int run_session(TimedApplication& app, QWidget& window, QLineEdit* entry,
             typed_ms.append(app.settle_since(start));
         }
         profile(false);
-        std::printf("paste %.1f %.1f %.1f\n", paste_ms, median_of(typed_ms),
-                    slowest_of(typed_ms));
+        std::printf("paste %.1f %.1f %.1f\n", paste_ms, median_of(typed_ms), slowest_of(typed_ms));
         return entry->text() == text + typed ? 0 : 1;
     }
     if (mode == QLatin1String("left")) {

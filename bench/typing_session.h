@@ -47,4 +47,5 @@ qint64 monotonic_ns();
 //
 // Keys go through QTest in process, as the other benchmarks send them. Returns the exit
 // status: 1 when the entry does not hold what was pasted and typed.
-int run_session(TimedApplication& app, QWidget& window, QLineEdit* entry, const QStringList& arguments);
+int run_session(TimedApplication& app, QWidget& window, QLineEdit* entry,
+                const QStringList& arguments);
