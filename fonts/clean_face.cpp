@@ -177,7 +177,7 @@ std::pair<QString, QString> had_and_lacked(const QRawFont& face,
 
 bool resolved_draws_cleanly(const ResolvedFace& face, QStringView text, qreal device_pixel_ratio) {
     return draws_cleanly(face.drawn.family, face.pixel_size, device_pixel_ratio, text,
-                         face.drawn.foundry);
+                         face.drawn.foundry, face.raw.styleName());
 }
 
 QString code_points(const QString& characters) {

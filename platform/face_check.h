@@ -21,14 +21,18 @@
 //
 // The fonts of `family` are those Qt may draw for it (font_files_drawn_for()): every font
 // whose family name differs from `family` at most in letter case, from `foundry`, the one Qt
-// picked, or from every foundry when `foundry` is empty.
+// picked, or from every foundry when `foundry` is empty. Of those, only the faces whose style
+// is `style` are checked, where it is given and one has it: `style` is the toolkit's name for
+// the face it loaded for the font drawn (QRawFont::styleName(), FreeType's style name of that
+// face), and the toolkit draws no other face of the family for it (its bold, italic or
+// condensed faces are other styles).
 //
 // Verdicts are remembered for the run per font file, face, glyph, size and ratio, whichever
 // family asked, with a bounded number of them kept (the least recently used go first); a few
 // faces are kept open, each with its last sizes set, so a face's hinting program runs once per
 // size. True where the system offers no such check, and for a family with no font files.
 bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
-                   QStringView text, const QString& foundry = {});
+                   QStringView text, const QString& foundry = {}, const QString& style = {});
 
 // Tells the check that the installed fonts changed (the listing calls it when it loads a
 // changed configuration): the verdicts of every font file changed or removed since it was

@@ -266,7 +266,8 @@ FileStamp stamp_of(const QString& path) {
 struct FaceRecord {
     FontFile file;
     FileStamp stamp;
-    bool unopenable = false; // FreeType cannot open it (nor can the toolkit draw it)
+    bool unopenable = false;      // FreeType cannot open it (nor can the toolkit draw it)
+    std::optional<QString> style; // FreeType's style name for the face, once read
 };
 
 // A face kept open, with the sizes set on it so far (each a size object of its own, whose
@@ -298,7 +299,7 @@ public:
     }
 
     bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
-                       QStringView text, const QString& foundry) {
+                       QStringView text, const QString& foundry, const QString& style) {
         if (!library_ || text.isEmpty())
             return true;
         // As Qt sets them: the size in 26.6, the ratio in 16.16.
@@ -318,8 +319,8 @@ public:
         // Looked up before any face is used: the look-up may have the listing load a changed
         // configuration, which closes the faces of changed files.
         const QList<FontFile> files = files_for(family, foundry);
-        for (const FontFile& file : files) {
-            const quint32 id = record_for(file);
+        for (const quint32 id : faces_in_style(files, style, family)) {
+            const FontFile& file = records_[id].file;
             OpenFace* open = nullptr;
             for (const char32_t character : std::as_const(characters)) {
                 const auto verdict = glyph_verdict(id, open, character, size, scale);
@@ -394,12 +395,56 @@ private:
         return *files_.insert(key, std::move(files));
     }
 
+    // The faces of `files` whose style is `style`: the toolkit picks one face of a family for
+    // a style, the rest (bold, italic, condensed, …) are never drawn for it. All of them where
+    // `style` is empty or none has it.
+    QList<quint32> faces_in_style(const QList<FontFile>& files, const QString& style,
+                                  const QString& family) {
+        QList<quint32> all;
+        QList<quint32> styled;
+        for (const FontFile& file : files) {
+            const quint32 id = record_for(file);
+            all.append(id);
+            if (!style.isEmpty() && style_of(id) == style)
+                styled.append(id);
+        }
+        if (styled.isEmpty() && !style.isEmpty() && !all.isEmpty())
+            qCDebug(fonts_log).noquote().nospace()
+                << "no face of " << family << " has the style " << style
+                << " of the face drawn; every face of it is checked";
+        return styled.isEmpty() ? all : styled;
+    }
+
+    // FreeType's style name for the face numbered `id`, as the toolkit names the face it
+    // loaded (QRawFont::styleName()); read once, with the face opened for that alone unless
+    // it is open already.
+    const QString& style_of(quint32 id) {
+        FaceRecord& record = records_[id];
+        if (record.style)
+            return *record.style;
+        record.style = QString();
+        for (const auto& open : open_) {
+            if (open->id == id) {
+                record.style = QString::fromUtf8(open->face->style_name);
+                return *record.style;
+            }
+        }
+        FT_Face face = nullptr;
+        if (FT_New_Face(library_, QFile::encodeName(record.file.path).constData(),
+                        record.file.face_index, &face) == 0) {
+            ++counts_.faces_opened;
+            record.style = QString::fromUtf8(face->style_name);
+            FT_Done_Face(face);
+        }
+        return *record.style;
+    }
+
     quint32 record_for(const FontFile& file) {
         const QPair<QString, int> key{file.path, file.face_index};
         if (const auto known = ids_.constFind(key); known != ids_.cend())
             return *known;
         const auto id = quint32(records_.size());
-        records_.push_back({file, stamp_of(file.path), false});
+        records_.push_back({file, stamp_of(file.path), false, std::nullopt});
         ids_.insert(key, id);
         return id;
     }
@@ -516,8 +561,8 @@ FaceCheck& face_check() {
 } // namespace
 
 bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
-                   QStringView text, const QString& foundry) {
-    return face_check().draws_cleanly(family, pixel_size, device_pixel_ratio, text, foundry);
+                   QStringView text, const QString& foundry, const QString& style) {
+    return face_check().draws_cleanly(family, pixel_size, device_pixel_ratio, text, foundry, style);
 }
 
 void installed_fonts_changed() {

@@ -102,7 +102,7 @@ Check& check() {
 } // namespace
 
 bool draws_cleanly(const QString& family, double pixel_size, double device_pixel_ratio,
-                   QStringView text, const QString&) {
+                   QStringView text, const QString&, const QString&) {
     QHash<Verdict, bool>& verdicts = check().verdicts;
     if (verdicts.size() >= check().limit)
         verdicts.clear();

@@ -31,6 +31,8 @@ private slots:
     void a_file_replaced_by_a_damaged_one_is_refused_once_the_change_is_seen();
     void a_face_is_sized_once_per_size();
     void verdicts_and_open_faces_stay_bounded_and_right();
+    void only_the_faces_of_the_style_drawn_are_checked_data();
+    void only_the_faces_of_the_style_drawn_are_checked();
 
 private:
     QString fonts_;
@@ -98,12 +100,30 @@ void TestFaceCheck::verdicts_and_open_faces_stay_bounded_and_right() {
     limit_face_check(qsizetype(1) << 18, 32);
 }
 
+void TestFaceCheck::only_the_faces_of_the_style_drawn_are_checked_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("clean");
+    QTest::newRow("regular, the face Qt draws") << QStringLiteral("Regular") << true;
+    QTest::newRow("bold, its damaged face") << QStringLiteral("Bold") << false;
+    QTest::newRow("not told: every face") << QString() << false;
+    QTest::newRow("a style no face has: every face") << QStringLiteral("Oblique") << false;
+}
+
+void TestFaceCheck::only_the_faces_of_the_style_drawn_are_checked() {
+    QFETCH(QString, style);
+    QFETCH(bool, clean);
+    const QString styled = QStringLiteral("Typarium Styled");
+    QCOMPARE(draws_cleanly(styled, 25, 1.0, u"going", {}, style), clean);
+    QVERIFY(draws_cleanly(styled, 25, 1.0, u"Sample", {}, style));
+}
+
 // fontconfig is pointed at a font folder of this test's own before anything reads it.
 int main(int argc, char** argv) {
     QTemporaryDir home;
     const QString fonts = home.filePath("fonts");
     if (!QDir().mkpath(fonts) || !copy_font_files(FIXTURE_FONTS "/installed", fonts) ||
         !copy_font_files(FIXTURE_FONTS "/damaged", fonts) ||
+        !copy_font_files(FIXTURE_FONTS "/styles", fonts) ||
         !QFile::copy(FIXTURE_FONTS "/twins/damaged-twin-ssss.ttf", fonts + "/twin.ttf") ||
         !use_private_fontconfig(home.path(), {fonts}))
         return 1;

@@ -12,6 +12,7 @@ OUTPUT_DIR/variable/   such a family of two variable fonts with many named insta
 OUTPUT_DIR/charsets/   a font that covers two Windows character sets
 OUTPUT_DIR/damaged/    a font with one damaged glyph, which FreeType fails to render
 OUTPUT_DIR/twins/      families that two foundries provide, one of them damaged in two
+OUTPUT_DIR/styles/     a family in two styles, its bold face damaged
 OUTPUT_DIR/case/       two families whose names differ only in letter case
 OUTPUT_DIR/bitmap/     a bitmap font of one size (BDF)
 OUTPUT_DIR/windows/    fonts the Windows checks install: one marked for the
@@ -148,8 +149,9 @@ def main():
     bitmap = out / "bitmap"
     variable = out / "variable"
     windows = out / "windows"
+    styles = out / "styles"
     for folder in (installed, late, literal, variable, charsets, damaged, twins, case, bitmap,
-                   windows):
+                   windows, styles):
         folder.mkdir(parents=True, exist_ok=True)
     latin = PRINTABLE_ASCII + LATIN_EXTRA
 
@@ -206,6 +208,12 @@ def main():
                vendor="SSSS", weight=400)
     for name in ("damaged-twin-dddd.ttf", "sound-twin-dddd.ttf"):
         damage_glyph(twins / name, "g")
+    # One family in two styles whose bold face fails to render "g": Qt draws only the regular
+    # face for a font of normal weight.
+    write_font(styles / "styled-regular.ttf", "Typarium Styled", latin, 600, weight=400)
+    write_font(styles / "styled-bold.ttf", "Typarium Styled", latin, 600, special_glyphs=damaged_g,
+               weight=700, style="Bold")
+    damage_glyph(styles / "styled-bold.ttf", "g")
     # Names that differ only in case: Qt takes them for one family and draws one face.
     write_font(case / "case-upper.ttf", "Typarium Case", latin, 400)
     write_font(case / "case-lower.ttf", "typarium case", latin, 1000)
