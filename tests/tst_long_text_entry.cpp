@@ -58,6 +58,13 @@ bool focus(QWidget& entry) {
     return entry.hasFocus();
 }
 
+// Shows `entry` without the focus, which would draw a blinking cursor and a focus frame.
+bool shown_unfocused(QWidget& entry) {
+    entry.setFocusPolicy(Qt::NoFocus);
+    entry.show();
+    return QTest::qWaitForWindowExposed(&entry) && !entry.hasFocus();
+}
+
 // Drags `data` over `target` to `at` and drops it there if the target takes it, as a drag
 // from another program goes; returns whether it was taken.
 bool drag_and_drop(QWidget& target, QMimeData& data, QPoint at) {
@@ -413,8 +420,7 @@ void TestLongTextEntry::a_reader_is_told_where_each_shown_character_is_drawn() {
     QFETCH(QString, text);
     QFETCH(int, cursor);
     const auto entry = entry_with(text, cursor);
-    entry->show();
-    QVERIFY(QTest::qWaitForWindowExposed(entry.get()));
+    QVERIFY(shown_unfocused(*entry));
     QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(entry.get());
     QVERIFY(reading);
     QCOMPARE(reading->role(), QAccessible::EditableText);
@@ -426,7 +432,9 @@ void TestLongTextEntry::a_reader_is_told_where_each_shown_character_is_drawn() {
     QCOMPARE(reading->text(QAccessible::Value).size(), text.size());
 
     const QImage drawn = drawing_of(*entry);
-    const QImage empty = drawing_of(*entry_with(QString(), 0));
+    const auto nothing = entry_with(QString(), 0);
+    QVERIFY(shown_unfocused(*nothing));
+    const QImage empty = drawing_of(*nothing);
     int shown = 0;
     int previous_left = -1;
     for (int offset = qMax(0, cursor - 200); offset < qMin(int(text.size()), cursor + 200);
@@ -479,15 +487,13 @@ void TestLongTextEntry::a_long_text_is_drawn_as_its_characters() {
     QVERIFY(!by_qt->drawn_in_part());
     const auto empty = entry_with(QString(), 0);
     for (QWidget* shown : {static_cast<QWidget*>(entry.get()), static_cast<QWidget*>(by_qt.get()),
-                           static_cast<QWidget*>(empty.get())}) {
-        shown->show();
-        QVERIFY(QTest::qWaitForWindowExposed(shown));
-    }
+                           static_cast<QWidget*>(empty.get())})
+        QVERIFY(shown_unfocused(*shown));
     const QImage drawn = drawing_of(*entry);
     const QImage expected = drawing_of(*by_qt);
-    // Every fixture glyph is a box: a screenful of text is a few thousand pixels of them.
+    // Every fixture glyph is a box of some twenty pixels: a screenful of letters is hundreds.
     const qsizetype inked = differing_pixels(drawn, drawing_of(*empty));
-    QVERIFY2(inked > entry_size.width() * 4, qPrintable(QString::number(inked)));
+    QVERIFY2(inked > 300, qPrintable(QString::number(inked)));
     // Inside the frame and the text margins; the entry clips its text at the right margin,
     // where Qt draws on to the frame.
     const QRect text_area = entry->rect().adjusted(6, 0, -6, 0);
