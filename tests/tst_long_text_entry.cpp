@@ -499,8 +499,9 @@ void TestLongTextEntry::a_long_text_is_drawn_as_its_characters() {
     const QRect text_area = entry->rect().adjusted(6, 0, -6, 0);
     const int shift = best_shift(drawn, expected, text_area);
     QVERIFY2(shift != no_match, "the entry's pixels are not Qt's for the same characters");
-    // Scrolled to the cursor, Qt leaves the text a pixel further right than the entry does.
-    QVERIFY(qAbs(shift) <= (cursor < 50 ? 0 : 1));
+    // Where the text is scrolled to the cursor, Qt's lies one pixel further right than the
+    // entry's; where it starts at the left edge, the two are in the same place.
+    QCOMPARE(shift, cursor < 50 ? 0 : 1);
 }
 
 QTEST_MAIN(TestLongTextEntry)
