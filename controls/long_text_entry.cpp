@@ -38,6 +38,11 @@ void LongTextEntry::use_clean_faces() {
         drawing.font.setStyleStrategy(QFont::NoFontMerging);
     if (drawing.font != font())
         setFont(drawing.font);
+    // Where no face passes, even the boxes would be drawn in a failing face: no text is drawn.
+    if (drawing.no_face_passes != no_face_passes_) {
+        no_face_passes_ = drawing.no_face_passes;
+        update();
+    }
 }
 
 void LongTextEntry::follow_length(qsizetype length) {

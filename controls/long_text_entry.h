@@ -124,6 +124,9 @@ private:
         QString text;
     };
     std::optional<Removal> removal_;
-    // The faces what is shown is drawn in, made again only when it shows another character.
+    // The faces what is shown is drawn in, made again only when it shows another character,
+    // and whether no face passes for it, when none of it is drawn (both changed only by
+    // use_clean_faces).
     ShownFaces shown_faces_;
+    bool no_face_passes_ = false;
 };

@@ -16,6 +16,16 @@ constexpr int text_margin = 2; // as Qt's line edit leaves at its sides
 } // namespace
 
 void LongTextEntry::paintEvent(QPaintEvent* event) {
+    if (no_face_passes_) {
+        // The frame and the cursor alone.
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+        if (hasFocus())
+            painter.fillRect(cursorRect(), palette().brush(QPalette::Text));
+        return;
+    }
     // Qt's own painting measures the whole text, whatever it shows.
     if (drawn_in_part_)
         paint_part();
