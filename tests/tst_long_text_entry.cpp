@@ -324,7 +324,7 @@ void TestLongTextEntry::a_paste_goes_in_whole_at_the_cursor() {
     } else {
         if (length > 0)
             entry->setSelection(start, length);
-        // A copied empty text cannot be told from none: the empty paste is a setText("").
+        // An empty text pasted over a selection takes the selection out.
         QGuiApplication::clipboard()->setText(pasted);
         if (how == "Ctrl+V")
             QTest::keyClick(entry.get(), Qt::Key_V, Qt::ControlModifier);
