@@ -44,22 +44,39 @@ public:
     void replace_range(qsizetype start, qsizetype end, const QString& replacement);
 
 protected:
+    // Keys and the context menu (long_text_entry_keys.cpp).
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Paste and drop (long_text_entry_paste.cpp).
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Drawing, geometry and the mouse in a long text (long_text_entry_drawing.cpp).
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // What is drawn, and by whom, as the text's length changes (long_text_entry.cpp).
     void follow_length(qsizetype length);
     // Draws what is shown of the text (all of it, or the part around the cursor) only in
     // faces that pass the face check at the entry's size.
     void use_clean_faces();
+
+    // Keys and undo (long_text_entry_keys.cpp).
+    // Moves the cursor by characters or words, or deletes the next character, in a long text,
+    // where Qt's own moves do nothing; returns whether `event` was one of those.
+    bool move_in_long_text(QKeyEvent* event);
+    bool selection_too_long_for_undo() const;
+    void copy_selection();
+    void cut_selection();
+    void remove_selection_in_one_step();
+    bool can_undo_removal() const;
+    void undo_removal();
+
+    // Paste and drop (long_text_entry_paste.cpp).
     // Pastes the clipboard's text as Qt does, a long text in one step.
     void paste_clipboard();
     // Puts `pasted`, read once from the clipboard, the selection or a drop, in place of the
@@ -74,19 +91,8 @@ private:
     // the cursor after it.
     void put_in_one_step(const QString& pasted);
     void accept_drag_at_cursor(QDragMoveEvent* event);
-    // Moves the cursor by characters or words, or deletes the next character, in a long text,
-    // where Qt's own moves do nothing; returns whether `event` was one of those.
-    bool move_in_long_text(QKeyEvent* event);
-    // Whether `event` removes the selection where there is one.
-    static bool removes_selection(QKeyEvent* event);
-    bool selection_too_long_for_undo() const;
-    void copy_selection();
-    void cut_selection();
-    void remove_selection_in_one_step();
-    bool can_undo_removal() const;
-    void undo_removal();
-    void paint_part();
 
+    // Drawing and geometry (long_text_entry_drawing.cpp).
     // The part of a long text drawn around the cursor, and where.
     struct ShownPart {
         QRectF area;
@@ -100,15 +106,27 @@ private:
         }
     };
     ShownPart shown_part() const;
+    void paint_part();
 
-    // A long selection removed in one step, kept for one undo.
+    // Characters drawn on either side of the cursor, and checked for their faces: more than
+    // the widest entry shows.
+    static constexpr qsizetype drawn_around_cursor = 400;
+
+    // The state, all of it here: every unit reads it; each member is changed only where its
+    // comment says.
+    // Whether the text is long: Qt keeps it but lays out nothing, the entry draws a part
+    // (changed only by follow_length).
+    bool drawn_in_part_ = false;
+    // A long selection removed in one step, kept for one undo (set by the keys' removal,
+    // dropped by every change in one step).
     struct Removal {
         qsizetype position;
         QString text;
     };
     std::optional<Removal> removal_;
-    bool drawn_in_part_ = false;
-    // The faces what is shown is drawn in, made again only when it shows another character.
+    // The faces what is shown is drawn in, made again only when it shows another character,
+    // and whether no face passes for it, when none of it is drawn (both changed only by
+    // use_clean_faces).
     ShownFaces shown_faces_;
-    bool no_face_passes_ = false; // for the text drawn: then none of it is drawn
+    bool no_face_passes_ = false;
 };

@@ -137,3 +137,35 @@ TextPiece text_piece(QStringView text, qsizetype offset, QAccessible::TextBounda
     }
     return {};
 }
+
+qsizetype moved_cursor(QStringView text, qsizetype cursor, CursorMove move) {
+    switch (move) {
+    case CursorMove::next_char: {
+        const TextPiece next = text_piece(text, cursor, QAccessible::CharBoundary, NextTo::at);
+        return next.start < 0 ? cursor : next.end;
+    }
+    case CursorMove::previous_char: {
+        const TextPiece previous =
+            text_piece(text, cursor, QAccessible::CharBoundary, NextTo::before);
+        return previous.start < 0 ? cursor : previous.start;
+    }
+    case CursorMove::next_word: {
+        const TextPiece word = text_piece(text, cursor, QAccessible::WordBoundary, NextTo::at);
+        qsizetype end = word.start < 0 ? text.size() : word.end;
+        while (end < text.size() && text.at(end).isSpace())
+            ++end;
+        return end;
+    }
+    case CursorMove::previous_word: {
+        qsizetype start = cursor;
+        while (start > 0 && text.at(start - 1).isSpace())
+            --start;
+        if (start == 0)
+            return start;
+        // The start of the word the character before is in.
+        const TextPiece word = text_piece(text, start - 1, QAccessible::WordBoundary, NextTo::at);
+        return word.start < 0 ? qsizetype(0) : word.start;
+    }
+    }
+    return cursor;
+}

@@ -21,3 +21,10 @@ enum class NextTo { before, at, after };
 // `offset` -1 stands for the text's end, as the accessibility interfaces have it.
 TextPiece text_piece(QStringView text, qsizetype offset, QAccessible::TextBoundaryType boundary,
                      NextTo where);
+
+enum class CursorMove { next_char, previous_char, next_word, previous_word };
+
+// Where a cursor at `cursor` in `text` goes on a move by one character or word, found around
+// the cursor: a character is a grapheme; a word move goes to the start of the next word, or
+// back to the start of this or the previous one.
+qsizetype moved_cursor(QStringView text, qsizetype cursor, CursorMove move);

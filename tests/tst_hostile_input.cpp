@@ -44,11 +44,6 @@ bool choose_from_menu(QLineEdit* entry, const QString& text) {
     return found;
 }
 
-// `characters` characters of sample text (a multiple of 16).
-QString sample_of(int characters) {
-    return QStringLiteral("Typarium sample ").repeated(characters / 16);
-}
-
 // Text on the clipboard or in a drag that counts how often it is read, as the owner of an X
 // selection sees each request.
 class CountedText : public QMimeData {

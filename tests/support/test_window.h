@@ -8,28 +8,17 @@
 #include "app/main_window.h"
 #include "controls/bound_combo_box.h"
 #include "controls/text_variable.h"
+#include "support/widget_input.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
-#include <QDropEvent>
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QTest>
 #include <QToolTip>
-
-// The offscreen platform warns about every window feature it lacks (raise, keyboard grabs);
-// those warnings say nothing about Typarium, so they are kept out of the test output.
-inline void quiet_offscreen_platform_warnings() {
-    static const QtMessageHandler next = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (!message.startsWith(QLatin1String("This plugin does not support")))
-                next(type, context, message);
-        });
-}
 
 struct TestWindow {
     explicit TestWindow(QStringList installed = {})
@@ -68,16 +57,6 @@ inline void choose_entry(BoundComboBox* box, int index) {
     QAbstractItemView* menu = box->view();
     menu->setCurrentIndex(box->model()->index(index, 0));
     QTest::keyClick(menu, Qt::Key_Return);
-}
-
-// Drags `data` over `target` and drops it at `at`, as another program would.
-inline void drop_onto(QWidget* target, QMimeData& data, QPoint at) {
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
 }
 
 inline int entry_of(BoundComboBox* box, const QString& text) {

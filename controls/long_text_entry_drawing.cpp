@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: the Typarium authors
+
+// What the entry draws of a long text, where each character is shown, and the mouse in a text
+// that Qt has not laid out.
+#include "controls/long_text_entry.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
+
+namespace {
+
+constexpr int text_margin = 2; // as Qt's line edit leaves at its sides
+
+} // namespace
+
+void LongTextEntry::paintEvent(QPaintEvent* event) {
+    if (no_face_passes_) {
+        // The frame and the cursor alone.
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+        if (hasFocus())
+            painter.fillRect(cursorRect(), palette().brush(QPalette::Text));
+        return;
+    }
+    // Qt's own painting measures the whole text, whatever it shows.
+    if (drawn_in_part_)
+        paint_part();
+    else
+        QLineEdit::paintEvent(event);
+}
+
+LongTextEntry::ShownPart LongTextEntry::shown_part() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    ShownPart shown;
+    shown.area = QRectF(style()
+                            ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                            .marginsRemoved(textMargins())
+                            .adjusted(text_margin, 0, -text_margin, 0));
+    const QString all = text();
+    const qsizetype cursor = cursorPosition();
+    shown.start = qMax<qsizetype>(0, cursor - drawn_around_cursor);
+    const qsizetype end = qMin(all.size(), cursor + drawn_around_cursor);
+    const QString before = all.mid(shown.start, cursor - shown.start);
+    shown.text = before + all.mid(cursor, end - cursor);
+    const QFontMetricsF metrics(font());
+    const qreal before_width = metrics.horizontalAdvance(before);
+    // From the left edge when the text's start fits before the cursor; else the cursor near
+    // the right edge, as Qt's line edit scrolls a long line.
+    shown.left = shown.start == 0 && before_width < shown.area.width()
+                     ? shown.area.left()
+                     : shown.area.right() - text_margin - before_width;
+    shown.top = shown.area.top() + (shown.area.height() - metrics.height()) / 2;
+    shown.cursor_x = shown.left + before_width;
+    return shown;
+}
+
+void LongTextEntry::paint_part() {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const ShownPart shown = shown_part();
+    painter.setClipRect(shown.area);
+    const QFontMetricsF metrics(font());
+    const qsizetype end = shown.start + shown.text.size();
+    if (hasSelectedText()) {
+        const qsizetype from = qBound(shown.start, qsizetype(selectionStart()), end);
+        const qsizetype to = qBound(shown.start, qsizetype(selectionEnd()), end);
+        const qreal left = shown.x_of(from, metrics);
+        painter.fillRect(QRectF(left, shown.top, shown.x_of(to, metrics) - left, metrics.height()),
+                         palette().brush(QPalette::Highlight));
+    }
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(QPointF(shown.left, shown.top + metrics.ascent()), shown.text);
+    if (hasFocus())
+        painter.fillRect(QRectF(shown.cursor_x, shown.top, 1, metrics.height()),
+                         palette().brush(QPalette::Text));
+}
+
+QRect LongTextEntry::character_rect(qsizetype offset) const {
+    const QString all = text();
+    if (offset < 0 || offset >= all.size())
+        return {};
+    const QFontMetricsF metrics(font());
+    const qreal width = metrics.horizontalAdvance(all.at(offset));
+    if (drawn_in_part_) {
+        const ShownPart shown = shown_part();
+        if (offset < shown.start || offset >= shown.start + shown.text.size())
+            return {};
+        return QRectF(shown.x_of(offset, metrics), shown.top, width, metrics.height())
+            .toAlignedRect();
+    }
+    // Qt's cursor rectangle is centred on the cursor; characters are measured from there.
+    const QRectF cursor = cursorRect();
+    const qsizetype at = cursorPosition();
+    const qreal x =
+        offset >= at
+            ? cursor.center().x() + metrics.horizontalAdvance(all.mid(at, offset - at))
+            : cursor.center().x() - metrics.horizontalAdvance(all.mid(offset, at - offset));
+    return QRectF(x, cursor.center().y() - metrics.height() / 2, width, metrics.height())
+        .toAlignedRect();
+}
+
+qsizetype LongTextEntry::offset_at(QPoint point) {
+    if (!rect().contains(point))
+        return -1;
+    if (!drawn_in_part_)
+        return cursorPositionAt(point);
+    const ShownPart shown = shown_part();
+    const QFontMetricsF metrics(font());
+    // The last shown position at or left of the point.
+    qsizetype low = shown.start;
+    qsizetype high = shown.start + shown.text.size();
+    if (point.x() < shown.x_of(low, metrics))
+        return -1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (shown.x_of(middle, metrics) <= point.x())
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low < text().size() ? low : -1;
+}
+
+// The mouse cannot place the cursor in a text Qt has not laid out: a click gives the focus.
+void LongTextEntry::mousePressEvent(QMouseEvent* event) {
+    if (!drawn_in_part_)
+        return QLineEdit::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void LongTextEntry::mouseMoveEvent(QMouseEvent* event) {
+    if (!drawn_in_part_)
+        return QLineEdit::mouseMoveEvent(event);
+    event->accept();
+}
+
+void LongTextEntry::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!drawn_in_part_)
+        return QLineEdit::mouseDoubleClickEvent(event);
+    event->accept();
+}
