@@ -5,7 +5,7 @@
 
 #include "app/application_identity.h"
 #include "app/settings_off_disk.h"
-#include "fonts/clean_face.h"
+#include "faces/clean_face.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "controls/long_text.h"
 #include "controls/text_around.h"
-#include "fonts/clean_face.h"
+#include "faces/clean_face.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "fonts/clean_face.h"
+#include "faces/clean_face.h"
 
-#include "fonts/drawable_family.h"
-#include "fonts/drawn_face.h"
-#include "fonts/faces_for_text.h"
+#include "faces/drawable_family.h"
+#include "faces/drawn_face.h"
+#include "faces/faces_for_text.h"
 #include "platform/face_check.h"
 #include "platform/font_families.h"
 #include "platform/fonts_log.h"

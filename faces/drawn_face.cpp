@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "fonts/drawn_face.h"
+#include "faces/drawn_face.h"
 
-#include "fonts/drawable_family.h"
+#include "faces/drawable_family.h"
 #include "fonts/font_names.h"
 #include "platform/font_families.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "fonts/family_face.h"
+#include "faces/family_face.h"
 
-#include "fonts/drawn_face.h"
+#include "faces/drawn_face.h"
 
 std::optional<QFont> installed_face(const QString& family, const QFont& base) {
     const QFont face = face_asked_for(family, base);
