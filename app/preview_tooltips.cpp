@@ -10,9 +10,8 @@
 #include "controls/sample_label.h"
 #include "controls/text_variable.h"
 #include "faces/drawable_family.h"
-#include "faces/drawn_face.h"
 #include "faces/faces_for_text.h"
-#include "faces/family_face.h"
+#include "faces/resolved_face.h"
 #include "fonts/missing_characters.h"
 
 #include <QFrame>

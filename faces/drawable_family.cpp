@@ -167,6 +167,10 @@ qsizetype font_registrations() {
     return registrations().count;
 }
 
+FontsState fonts_state() {
+    return {installed_fonts_changes(), font_registrations()};
+}
+
 QFont sample_font(const QString& family, int points) {
     QFont font;
     font.setFamilies({drawable_family(family)});

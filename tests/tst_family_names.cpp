@@ -10,7 +10,7 @@
 
 #include "controls/sample_label.h"
 #include "faces/clean_face.h"
-#include "faces/drawn_face.h"
+#include "faces/family_face.h"
 #include "platform/face_check.h"
 #include "support/test_window.h"
 
