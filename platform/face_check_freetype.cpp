@@ -396,8 +396,7 @@ private:
         const std::pair<QString, QString> key{family, foundry};
         if (const auto known = files_.constFind(key); known != files_.cend())
             return *known;
-        QList<FontFile> files = font_files_drawn_for(family, foundry);
-        return *files_.insert(key, std::move(files));
+        return *files_.insert(key, font_files_drawn_for(family, foundry));
     }
 
     quint32 record_for(const FontFile& file) {
