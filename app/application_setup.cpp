@@ -4,12 +4,14 @@
 #include "app/application_setup.h"
 
 #include "app/application_identity.h"
+#include "app/own_texts.h"
 #include "app/settings_off_disk.h"
 #include "faces/clean_face.h"
 
 namespace {
 
-// Every character the program's own texts use: printable ASCII and the footer's sign.
+// Every character the program's own texts use: printable ASCII and the footer's sign. What no
+// passing face has is left out of them.
 QString interface_texts() {
     QString texts;
     for (char16_t character = 0x20; character < 0x7F; ++character)
@@ -21,6 +23,6 @@ QString interface_texts() {
 
 void prepare_application() {
     keep_settings_off_disk();
-    use_clean_interface_font(interface_texts());
+    leave_out_of_own_texts(use_clean_interface_font(interface_texts()));
     take_application_identity();
 }

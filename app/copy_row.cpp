@@ -3,6 +3,7 @@
 
 #include "app/copy_row.h"
 
+#include "app/own_texts.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"
 #include "controls/passing_message.h"
@@ -26,7 +27,7 @@ void create_copy_button(TextVariable* text_variable, QFrame* frame, const QStrin
 
     auto* label = new QLabel(frame);
     label->setObjectName(frame->objectName() + QStringLiteral("_label"));
-    show_variable(label, text_variable);
+    show_own_text(label, text_variable);
     set_colors(label, QColor(always_white), std::nullopt);
     // Part of a line can be selected with the mouse; the label never takes the keyboard
     // focus, so the window's own keys keep working.
@@ -34,7 +35,7 @@ void create_copy_button(TextVariable* text_variable, QFrame* frame, const QStrin
     label->setFocusPolicy(Qt::NoFocus);
     row->addWidget(label);
 
-    auto* copy_button = new QPushButton(QStringLiteral("Copy"), frame);
+    auto* copy_button = new QPushButton(own_text(QStringLiteral("Copy")), frame);
     copy_button->setObjectName(frame->objectName() + QStringLiteral("_copy_button"));
     copy_button->setAccessibleName(accessible_name);
     QObject::connect(copy_button, &QPushButton::clicked, frame,
@@ -49,7 +50,7 @@ void copy_from_button(const ClipboardWriter& copy, QPushButton* button, const QS
         clear_passing_message(button);
         return;
     }
-    const QString message = QString::fromUtf16(clipboard_in_use_message);
+    const QString message = own_text(QString::fromUtf16(clipboard_in_use_message));
     qCInfo(copy_log) << "nothing copied, said at" << button->objectName() << ":" << message;
     show_passing_message(button, message);
 }

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 
 #include "app/copy_row.h"
+#include "app/own_texts.h"
 #include "app/window_layout.h"
 #include "appearance/mode_colors.h"
 #include "appearance/widget_colors.h"
@@ -32,9 +33,12 @@ namespace {
 constexpr int control_margin = 10;
 constexpr int copy_row_margin = 2;
 
+// A button whose caption is one of the program's own texts; screen readers read it whole.
 QPushButton* push_button(const QString& caption, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new QPushButton(own_text(caption), parent);
     button->setObjectName(QLatin1String(name));
+    if (button->text() != caption)
+        button->setAccessibleName(caption);
     return button;
 }
 
@@ -57,7 +61,7 @@ MainWindow::MainWindow(Platform platform_)
     install_long_text_entry_accessibility();
 
     root.setObjectName(QStringLiteral("root"));
-    root.setWindowTitle(QStringLiteral("Typarium"));
+    root.setWindowTitle(own_text(QStringLiteral("Typarium")));
     root.resize(600, 400);
     WindowLayout layout(&root);
 
@@ -134,7 +138,7 @@ MainWindow::MainWindow(Platform platform_)
     footer_text = new TextVariable(QStringLiteral("© the Typarium authors"), &root);
     footer_label = new QLabel(&root);
     footer_label->setObjectName(QStringLiteral("footer_label"));
-    show_variable(footer_label, footer_text);
+    show_own_text(footer_label, footer_text);
     set_colors(footer_label, QColor(always_white), std::nullopt);
     layout.place_footer(footer_label);
 

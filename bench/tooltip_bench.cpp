@@ -7,7 +7,6 @@
 
 #include "app/application_setup.h"
 #include "app/main_window.h"
-#include "app/preview_handlers.h"
 #include "app/preview_tooltips.h"
 #include "controls/text_variable.h"
 #include "platform/font_families.h"

@@ -8,7 +8,6 @@
 
 #include "app/application_setup.h"
 #include "app/main_window.h"
-#include "app/preview_handlers.h"
 #include "controls/bound_combo_box.h"
 #include "controls/text_variable.h"
 #include "faces/clean_face.h"

@@ -13,7 +13,6 @@
 // then not be those of a step.
 
 #include "app/main_window.h"
-#include "app/preview_handlers.h"
 #include "controls/bound_combo_box.h"
 #include "controls/text_variable.h"
 

@@ -6,11 +6,18 @@
 #include "appearance/widget_colors.h"
 #include "controls/caption_reading.h"
 #include "controls/text_variable.h"
+#include "fonts/clean_face.h"
+#include "fonts/faces_for_text.h"
 
 #include <QAbstractItemView>
 #include <QStringListModel>
 #include <QStylePainter>
 #include <utility>
+
+namespace {
+// What Qt puts at the end of a caption too long for the box.
+const QString ellipsis = QStringLiteral("\u2026");
+} // namespace
 
 BoundComboBox::BoundComboBox(TextVariable* variable, const QStringList& entries,
                              std::function<void()> command, QWidget* parent)
@@ -119,8 +126,25 @@ void BoundComboBox::paintEvent(QPaintEvent*) {
     draw_down_arrow(
         &painter, this,
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this));
+    // Only in faces that pass the face check: a family's name may have a character that only
+    // a failing face has, which is left out. The ellipsis of a cut caption is checked with it.
+    const QString caption = this->caption();
+    const qreal ratio = devicePixelRatioF();
+    if (checked_ratio_ == 0 || caption != checked_caption_ || font() != checked_font_ ||
+        ratio != checked_ratio_) {
+        const CleanDrawing drawing = clean_drawing(font(), caption + ellipsis, ratio);
+        caption_font_ = drawing.font;
+        caption_left_out_ = drawing.left_out;
+        checked_caption_ = caption;
+        checked_font_ = font();
+        checked_ratio_ = ratio;
+    }
+    const QString shown = without_characters(caption, caption_left_out_);
+    painter.setFont(caption_font_);
     option.currentText =
-        fontMetrics().elidedText(caption(), Qt::ElideRight, caption_area().width());
+        caption_left_out_.contains(ellipsis)
+            ? shown
+            : QFontMetrics(caption_font_).elidedText(shown, Qt::ElideRight, caption_area().width());
     option.currentIcon = {};
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

@@ -41,4 +41,11 @@ private:
 
     TextVariable* variable_;
     QString reported_caption_; // the caption assistive technology was last told of
+    // How the caption was last drawn (the font over faces that pass the face check, and the
+    // characters left out), for the caption, font and device ratio it was checked at.
+    QFont caption_font_;
+    QString caption_left_out_;
+    QString checked_caption_;
+    QFont checked_font_;
+    qreal checked_ratio_ = 0;
 };

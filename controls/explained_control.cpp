@@ -35,6 +35,11 @@ protected:
         // every kind. A character that only failing faces have is named by its code instead.
         const CleanDrawing drawing =
             clean_drawing(QToolTip::font(), shown, control->devicePixelRatioF());
+        if (drawing.no_face_passes) {
+            // Even the codes would be drawn in a failing face: no tooltip is shown.
+            QToolTip::hideText();
+            return true;
+        }
         QToolTip::setFont(drawing.font);
         for (const char32_t character : drawing.left_out.toUcs4()) {
             shown.replace(

@@ -55,6 +55,11 @@ void LongTextEntry::use_clean_faces() {
         drawing.font.setStyleStrategy(QFont::NoFontMerging);
     if (drawing.font != font())
         setFont(drawing.font);
+    // Where no face passes, even the boxes would be drawn in a failing face: no text is drawn.
+    if (drawing.no_face_passes != no_face_passes_) {
+        no_face_passes_ = drawing.no_face_passes;
+        update();
+    }
 }
 
 void LongTextEntry::follow_length(qsizetype length) {
@@ -438,6 +443,16 @@ void LongTextEntry::dropEvent(QDropEvent* event) {
 }
 
 void LongTextEntry::paintEvent(QPaintEvent* event) {
+    if (no_face_passes_) {
+        // The frame and the cursor alone.
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+        if (hasFocus())
+            painter.fillRect(cursorRect(), palette().brush(QPalette::Text));
+        return;
+    }
     // Qt's own painting measures the whole text, whatever it shows.
     if (drawn_in_part_)
         paint_part();

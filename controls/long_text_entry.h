@@ -110,4 +110,5 @@ private:
     bool drawn_in_part_ = false;
     // The faces what is shown is drawn in, made again only when it shows another character.
     ShownFaces shown_faces_;
+    bool no_face_passes_ = false; // for the text drawn: then none of it is drawn
 };

@@ -221,8 +221,11 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
     }
     for (const CoveringFace& refused : walked.refused)
         drawing.refused << (refused.family == asked ? own_family : refused.family);
-    if (families.isEmpty())
-        families << QFont().family(); // nothing left to draw in it
+    if (families.isEmpty()) {
+        drawing.no_face_passes = true;
+        drawing.left_out = had + lacked;
+        families << QFont().family(); // nothing is drawn in it
+    }
     drawing.font.setFamilies(families);
     qCDebug(fonts_log).noquote().nospace()
         << "fallback: " << own_family << " at " << own.raw.pixelSize() << " px "
@@ -253,7 +256,7 @@ const CleanDrawing& ShownFaces::drawing(const QFont& font, QStringView text,
     return drawing_;
 }
 
-void use_clean_interface_font(QStringView own_texts) {
+QString use_clean_interface_font(QStringView own_texts) {
     QFont interface_font = QGuiApplication::font();
     // Usually a generic name such as "Sans Serif", which Qt lists among its families without
     // having a font of that name, so ask the system which font it means.
@@ -265,4 +268,5 @@ void use_clean_interface_font(QStringView own_texts) {
         clean_drawing(interface_font, own_texts, screen ? screen->devicePixelRatio() : 1.0);
     if (drawing.font.families() != QGuiApplication::font().families())
         QGuiApplication::setFont(drawing.font);
+    return drawing.left_out;
 }

@@ -38,6 +38,10 @@ struct CleanDrawing {
     // The fonts of the faces checked, resolved: kept with the drawing while it is shown, they
     // keep Qt's engines for them loaded, so drawing and checking again load nothing afresh.
     QList<QFont> faces;
+    // Whether no face passes for any character of the text. Every character is then left out,
+    // those that no face has among them (Qt would draw their boxes in a face that fails), and
+    // nothing of the text may be drawn: any font Qt is given then reaches a failing face.
+    bool no_face_passes = false;
 };
 
 // Where Qt would draw a character of `text` in a face that fails the check (the face of
@@ -76,4 +80,5 @@ private:
 // screen: the family the system means by the interface font's name ("Sans Serif") where it
 // passes, else the first in the system's fallback order for it that does. Qt is asked for
 // installed families, which it finds at once, not for a generic name it would search for.
-void use_clean_interface_font(QStringView own_texts);
+// Returns the characters of `own_texts` that only failing faces have: left out of them.
+QString use_clean_interface_font(QStringView own_texts);

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: the Typarium authors
 # Installs the Debian packages Typarium needs (scripts/tools.txt), when any is missing.
-# usage: install-deps.sh run|test|docs|docs-ghostscript|docs-windows   (docs: what
-#        scripts/screenshot-tooltips.sh needs; docs-ghostscript: that and the Ghostscript fonts,
+# usage: install-deps.sh run|test|profile|docs|docs-ghostscript|docs-windows   (docs: what
+#        scripts/screenshot-tooltips.sh needs; profile: perf, for bench/profile-real-fonts.sh;
+#        docs-ghostscript: that and the Ghostscript fonts,
 #        for screenshot-family-menu.sh; docs-windows: Wine and the rest for screenshot-windows.sh)
 set -euo pipefail
 

@@ -19,8 +19,18 @@ on was refused by the face check (the sample or the row drawn in the interface f
 caption and Copy Font Name name the chosen family every time, and Qt alone crashed on at
 least one combination (otherwise the corpus no longer reaches the fault and proves nothing).
 
+The whole program also runs a user's session (start, typing, Down, the family menu opened
+and a family chosen in it, the tooltip) on three machines, each at QT_SCALE_FACTOR 1, 1.5,
+2.5, 2.75 and 3.5, their damaged fonts a corpus font with characters mapped to its damaged
+letter, its outlines unchanged: a family named with a character that only a damaged font has
+(the caption), a damaged font as the only one with the footer's sign (the program's own
+texts), both damaged fonts alone (no face passes). Every step must end with the program
+answering, and Qt alone, drawing the program's texts in the interface font, must crash on
+each machine at some scale.
+
 FACE_FUZZ_ONLY=TEXT runs only the settings whose name has TEXT (e.g. "damaged-interface",
-where the interface font and the default sans-serif are damaged fonts).
+where the interface font and the default sans-serif are damaged fonts, or "paths", the
+sessions).
 
 The full product is too large for the test's time, so each setting draws a sample of the
 combinations, chosen with a fixed seed: FACE_FUZZ_SAMPLES font and size combinations (60 by
@@ -52,6 +62,22 @@ SIZES = list(range(8, 60))
 INTERFACE_SCALES = ["1", "1.5", "2"]
 INTERFACE_FONTS = 2
 CORPUS_SIZE = 300
+# Machines the whole program runs on, a user's session at each scale: a family named with a
+# character that only a damaged font has, a damaged font as the only one with the footer's
+# sign, and those two damaged fonts alone, where no face passes the check.
+PATH_SCALES = ["1", "1.5", "2.5", "2.75", "3.5"]
+# The corpus font whose damaged letter the machines' damaged fonts draw their characters
+# with: Qt alone crashes on it at the interface size at every scale (the letters damaged in
+# "Typarium Fuzz 025" and "040" load or render without a crash here).
+PATH_FONT = 201
+OMEGA_FAMILY = "\u03a9mega D"
+SIGN_FAMILY = "Typarium Sign D"
+SOUND_FAMILY = "Typarium Sound"
+# A user's session: started, typing, Down, the menu opened and a family chosen in it, the
+# sample's tooltip, more typing and Down; every step ends with every window drawn and the
+# event loop answering.
+SESSION = [("start",), ("type", "Typed \u03a9mega \u00a9"), ("down",), ("down",), ("down",),
+           ("menu",), ("choose", "FAMILY"), ("tooltip",), ("type", " more"), ("down",)]
 
 
 def fonts_conf(fixture, corpus, cache, hint, antialias, rgba, interface=()):
@@ -64,6 +90,34 @@ def fonts_conf(fixture, corpus, cache, hint, antialias, rgba, interface=()):
                ("antialias", f"<bool>{antialias}</bool>"),
                ("rgba", f"<const>{rgba}</const>")],
         interface=interface)
+
+
+def path_machines(work, corpus_dir, corpus):
+    """The machines of the sessions: name -> (font folders, interface families, the family
+    chosen in the menu, the texts Qt alone draws in the interface font)."""
+    base = corpus[PATH_FONT]
+    kind, what = base["kind"], base["what"].split()
+    assert kind == "extreme" and what[0] == "glyf", f"{base['family']} is {kind} {what}"
+    letter = what[1]
+    folders = {name: work / "paths" / name for name in ("sound", "omega", "sign")}
+    for folder in folders.values():
+        folder.mkdir(parents=True, exist_ok=True)
+    # The sound font covers printable ASCII alone.
+    boxes = make_damaged_corpus.fixture
+    boxes.write_font(folders["sound"] / "sound.ttf", SOUND_FAMILY, boxes.PRINTABLE_ASCII, 600)
+    source = corpus_dir / base["name"]
+    make_damaged_corpus.font_with_characters_on(
+        source, folders["omega"] / "omega.ttf", OMEGA_FAMILY, "\u03a9", letter)
+    make_damaged_corpus.font_with_characters_on(
+        source, folders["sign"] / "sign.ttf", SIGN_FAMILY, "\u00a9", letter)
+    return {
+        "caption": ([folders["sound"], folders["omega"]], (SOUND_FAMILY,), OMEGA_FAMILY,
+                    [OMEGA_FAMILY]),
+        "own-texts": ([folders["sound"], folders["sign"]], (SOUND_FAMILY,), SIGN_FAMILY,
+                      ["\u00a9 the Typarium authors"]),
+        "no-face-passes": ([folders["omega"], folders["sign"]], (), OMEGA_FAMILY,
+                           ["Copy Font Name", "\u00a9 the Typarium authors"]),
+    }
 
 
 def setting_name(scale, hint, antialias, rgba, damaged_interface):
@@ -192,10 +246,40 @@ def main():
         if only in name:
             plans.append((name, plan, combinations, environment, qt_environment))
 
-    # One cache for all settings, made before any child runs.
+    # The sessions: the machine's fonts alone, in the settings most desktops have.
+    sessions = []
+    for machine, (folders, preferred, chosen_family, texts) in path_machines(
+            work, work / "corpus" / "fonts", corpus).items():
+        conf = work / "conf" / f"paths-{machine}.conf"
+        conf.write_text(font_files.fonts_conf(
+            folders, work / "cache", no_rescan=True,
+            edits=[("hinting", "<bool>true</bool>"), ("hintstyle", "<const>hintfull</const>"),
+                   ("antialias", "<bool>true</bool>"), ("rgba", "<const>none</const>")],
+            interface=preferred))
+        steps = [(f"s{i}", step[0], *(chosen_family if part == "FAMILY" else part
+                                      for part in step[1:]))
+                 for i, step in enumerate(SESSION)]
+        session_plan = work / "plans" / f"paths-{machine}.session.tsv"
+        session_plan.write_text("".join("\t".join(step) + "\n" for step in steps))
+        texts_plan = work / "plans" / f"paths-{machine}.texts.tsv"
+        texts_plan.write_text("".join(f"q{i}\ttext\t{text}\n" for i, text in enumerate(texts)))
+        for scale in PATH_SCALES:
+            name = f"paths-{machine}-scale{scale}"
+            environment = dict(os.environ, QT_SCALE_FACTOR=scale, FONTCONFIG_FILE=str(conf),
+                               QT_QPA_PLATFORM="offscreen")
+            qt_environment = dict(environment, ASAN_OPTIONS="detect_leaks=0:handle_segv=0"
+                                  ":allow_user_segv_handler=1")
+            if only in name:
+                sessions.append((name, machine, steps, texts, session_plan, texts_plan,
+                                 environment, qt_environment))
+
+    # One cache for all settings, made before any child runs: the corpus's folders, and each
+    # machine's.
     if shutil.which("fc-cache"):
-        subprocess.run(["fc-cache", "-f"], env=plans[0][3], check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        machines = {session[1]: session[6] for session in sessions}
+        for environment in [plan[3] for plan in plans[:1]] + list(machines.values()):
+            subprocess.run(["fc-cache", "-f"], env=environment, check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def run_setting(entry):
         name, plan, combinations, environment, qt_environment = entry
@@ -255,6 +339,53 @@ def main():
                                          fields.get("copy") != "ok"):
                     failures.append(f"{where}: caption or Copy Font Name changed ({verdict})")
 
+    def run_session(entry):
+        name, machine, steps, texts, session_plan, texts_plan, environment, qt_environment = entry
+        qt = run_child(child, "qt", texts_plan, qt_environment)
+        program = run_child(child, "session", session_plan, environment)
+        return name, machine, steps, texts, qt, program
+
+    crashed_machines = {}
+    steps_run = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for name, machine, steps, texts, qt, program in pool.map(run_session, sessions):
+            qt_code, qt_verdicts, qt_errors = qt
+            program_code, program_verdicts, program_errors = program
+            if qt_code != 0:
+                failures.append(f"{name}: Qt alone's child ended with {qt_code}: "
+                                f"{qt_errors[-2000:]}")
+            if program_code != 0:
+                failures.append(f"{name}: the program's session ended with {program_code}: "
+                                f"{program_errors[-2000:]}")
+            crashed = [texts[i] for i in range(len(texts))
+                       if qt_verdicts.get(f"q{i}", "crash none").startswith("crash")]
+            crashed_machines.setdefault(machine, []).extend(crashed)
+            unreached = []
+            for identifier, *step in steps:
+                steps_run += 1
+                verdict = program_verdicts.get(identifier)
+                if verdict is None:
+                    unreached.append(" ".join(step))
+                elif not verdict.startswith("answered"):
+                    failures.append(f"{name} {' '.join(step)}: {verdict} (Qt alone crashed on "
+                                    f"{crashed or 'none'} of the interface texts)")
+            if unreached:
+                failures.append(f"{name}: {len(unreached)} steps not reached "
+                                f"({', '.join(unreached)})")
+    for machine in sorted({session[1] for session in sessions}):
+        if not crashed_machines.get(machine):
+            failures.append(f"paths-{machine}: Qt alone crashed on none of the texts at any "
+                            "scale: the machine no longer reaches the fault")
+
+    sessions_line = (
+        f"face fuzz: {len(sessions)} sessions of the program ({len(crashed_machines)} machines "
+        f"x {len(PATH_SCALES)} scale factors, {steps_run} steps); Qt alone crashed on "
+        f"{sum(len(crashed) for crashed in crashed_machines.values())} of their interface "
+        f"texts; {time.monotonic() - started:.0f} s")
+    if not plans:
+        print(sessions_line)
+        return report_failures(failures)
+
     extreme = sum(1 for font in corpus if font["kind"] == "extreme")
     settings = [setting for setting in settings if only in setting_name(*setting)]
     fonts_run = {c[2] for plan in plans for c in plan[2]}
@@ -273,7 +404,9 @@ def main():
           f"({figures['qt_crash_samples']} samples, {figures['qt_crash_rows']} menu rows) "
           f"of {len(crashing_fonts)} fonts; the check refused {figures['refused']} "
           f"combinations, {figures['refused_without_crash']} of them where Qt alone did not "
-          f"crash; {time.monotonic() - started:.0f} s")
+          f"crash")
+    if sessions:
+        print(sessions_line)
     if figures["qt_crashes"] == 0:
         failures.append("Qt alone crashed on nothing: the corpus no longer reaches the fault, "
                         "so this test proves nothing")

@@ -13,10 +13,11 @@
 // Windows has no fork: there Qt alone draws in this process too, and the driver starts a new
 // child after the combination a dead one had begun. The program's path is drawn in this process.
 //
-// usage: face_fuzz_child qt|program PLAN [FONT_DIR]
+// usage: face_fuzz_child qt|program|session PLAN [FONT_DIR]
 // FONT_DIR (Windows): every font in it is installed for this process alone before Qt starts.
 // PLAN: one combination a line, "ID<tab>sample<tab>FAMILY<tab>POINTS" (the sample text in that
-// family at that size) or "ID<tab>row<tab>FAMILY" (the family's row in the family menu).
+// family at that size), "ID<tab>row<tab>FAMILY" (the family's row in the family menu) or, for
+// Qt alone, "ID<tab>text<tab>TEXT" (a text of the program's own in the interface font).
 //
 // qt:      a bare widget draws the text in the family with QPainter::drawText, the way any Qt
 //          program would, and writes "end ID drawn face=own|other" (other: Qt found no font
@@ -28,10 +29,14 @@
 //          writes "end ID sample=own|fallback caption=ok|wrong copy=ok|wrong" or "end ID
 //          row=own|fallback". With the sample it also types the text into the entry and shows
 //          the sample's tooltip.
+// session: the program as a user meets it, one step a line: "ID<tab>start" (the window shown),
+//          "ID<tab>type<tab>TEXT" (typed into the entry key by key), "ID<tab>down" (Down),
+//          "ID<tab>menu" (the family menu opened, every row drawn), "ID<tab>choose<tab>FAMILY"
+//          (chosen in the menu) or "ID<tab>tooltip" (the sample's tooltip). After each, every
+//          window shown is drawn and the event loop must run a timer: "end ID answered".
 
 #include "app/application_setup.h"
 #include "app/main_window.h"
-#include "app/preview_handlers.h"
 #include "controls/bound_combo_box.h"
 #include "controls/sample_label.h"
 #include "controls/text_variable.h"
@@ -47,10 +52,12 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -80,8 +87,9 @@ QString sample_text() {
 
 struct Combination {
     QByteArray id;
+    QByteArray kind; // "sample", "row", "text", or a step of a session
     bool row = false;
-    QString family;
+    QString family; // or the text of a "text" or "type" step, the family of "choose"
     int points = 0;
 };
 
@@ -92,12 +100,13 @@ QList<Combination> read_plan(const QString& path) {
         return plan;
     while (!file.atEnd()) {
         const QList<QByteArray> fields = file.readLine().trimmed().split('\t');
-        if (fields.size() < 3)
+        if (fields.size() < 2)
             continue;
         Combination combination;
         combination.id = fields[0];
+        combination.kind = fields[1];
         combination.row = fields[1] == "row";
-        combination.family = QString::fromUtf8(fields[2]);
+        combination.family = fields.size() > 2 ? QString::fromUtf8(fields[2]) : QString();
         combination.points = fields.size() > 3 ? fields[3].toInt() : 0;
         plan.append(combination);
     }
@@ -253,6 +262,13 @@ int draw_with_qt(const QList<Combination>& plan) {
     canvas.repaint();
     const auto draw = [&](const Combination& combination) -> QByteArray {
         QFont face; // as the program makes its fonts: the application font, one family
+        if (combination.kind == "text") {
+            // A text of the program's own in the interface font, as any Qt program draws it.
+            canvas.face = face;
+            canvas.text = combination.family;
+            canvas.repaint();
+            return with_ratio("drawn face=interface");
+        }
         face.setFamilies({combination.family});
         if (!combination.row)
             face.setPointSize(combination.points);
@@ -349,6 +365,78 @@ int draw_with_program(const QList<Combination>& plan) {
     return 0;
 }
 
+// Draws every window shown: the main window with all its controls, the open menu, a tooltip.
+void draw_every_window() {
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown->isVisible())
+            shown->repaint();
+    }
+}
+
+int run_session(const QList<Combination>& plan) {
+    prepare_application();
+    MainWindow window(system_platform());
+    BoundComboBox* menu_box = window.font_select;
+    draw_here(plan, [&](const Combination& step) -> QByteArray {
+        if (step.kind == "start") {
+            window.root.show();
+            if (!QTest::qWaitForWindowExposed(&window.root))
+                return with_ratio("unexposed");
+        } else if (step.kind == "type") {
+            if (menu_box->view()->isVisible())
+                menu_box->hidePopup();
+            window.text_entry->setFocus();
+            // Key by key, as typed: QTest's own key clicks take ASCII alone.
+            for (const char32_t character : step.family.toUcs4()) {
+                const QString typed = QString::fromUcs4(&character, 1);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+                QApplication::sendEvent(window.text_entry, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+                QApplication::sendEvent(window.text_entry, &release);
+            }
+        } else if (step.kind == "down") {
+            if (menu_box->view()->isVisible())
+                menu_box->hidePopup();
+            QTest::keyClick(&window.root, Qt::Key_Down);
+        } else if (step.kind == "menu") {
+            menu_box->showPopup();
+            // Every row, a screenful at a time.
+            QAbstractItemView* menu = menu_box->view();
+            for (int row = 0; row < menu_box->count(); ++row) {
+                menu->scrollTo(menu_box->model()->index(row, 0));
+                menu->viewport()->repaint();
+            }
+        } else if (step.kind == "choose") {
+            const int entry =
+                menu_box->findText(step.family, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (entry < 0)
+                return with_ratio("absent");
+            menu_box->showPopup();
+            menu_box->view()->setCurrentIndex(menu_box->model()->index(entry, 0));
+            QTest::keyClick(menu_box->view(), Qt::Key_Return);
+            if (window.font_family->get() != step.family)
+                return with_ratio("not-chosen");
+        } else if (step.kind == "tooltip") {
+            QHelpEvent tooltip(QEvent::ToolTip, QPoint(4, 4),
+                               window.text_label->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(window.text_label, &tooltip);
+        }
+        draw_every_window();
+        // Still answering: a timer set now fires while events are processed.
+        bool answered = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&answered] { answered = true; });
+        timer.start(0);
+        QElapsedTimer waited;
+        waited.start();
+        while (!answered && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return with_ratio(answered ? "answered" : "unanswered");
+    });
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -374,5 +462,7 @@ int main(int argc, char* argv[]) {
         return draw_with_qt(plan);
     if (mode == "program")
         return draw_with_program(plan);
+    if (mode == "session")
+        return run_session(plan);
     return 2;
 }

@@ -220,6 +220,23 @@ def damage_outline(rng, base, data):
     return f"glyf {char} {how} {len(chosen)}/{len(offsets)} deltas"
 
 
+def font_with_characters_on(source, path, family, characters, letter):
+    """Writes to `path` the font `source` under `family`, with `characters` mapped to the glyph
+    of `letter` as well; the other tables, the outlines among them, are copied byte for byte."""
+    font = TTFont(str(source), lazy=True)
+    for table in font["cmap"].tables:
+        if table.isUnicode():
+            table.cmap.update({ord(char): fixture.glyph_name(letter) for char in characters})
+    names = font["name"]
+    names.names = []
+    postscript = "".join(c for c in family if c.isascii() and c.isalnum())
+    for name_id, value in ((1, family), (2, "Regular"), (3, family), (4, family),
+                           (6, postscript)):
+        names.setName(value, name_id, 3, 1, 0x409)
+    font.save(str(path))
+    font.close()
+
+
 def main():
     out = pathlib.Path(sys.argv[1])
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 300
