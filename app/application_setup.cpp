@@ -6,7 +6,7 @@
 #include "app/application_identity.h"
 #include "app/own_texts.h"
 #include "app/settings_off_disk.h"
-#include "fonts/clean_face.h"
+#include "faces/clean_face.h"
 
 namespace {
 

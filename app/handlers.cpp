@@ -10,7 +10,7 @@
 #include "controls/bound_combo_box.h"
 #include "controls/sample_label.h"
 #include "controls/text_variable.h"
-#include "fonts/drawable_family.h"
+#include "faces/drawable_family.h"
 #include "fonts/family_stepping.h"
 
 #include <QFrame>

@@ -17,7 +17,7 @@
 #include "controls/long_text_entry_accessible.h"
 #include "controls/sample_label.h"
 #include "controls/text_variable.h"
-#include "fonts/drawable_family.h"
+#include "faces/drawable_family.h"
 #include "fonts/font_sizes.h"
 #include "platform/frame_reset.h"
 

@@ -4,7 +4,7 @@
 #include "app/own_texts.h"
 
 #include "controls/text_variable.h"
-#include "fonts/faces_for_text.h"
+#include "faces/faces_for_text.h"
 
 #include <QLabel>
 

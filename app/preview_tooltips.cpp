@@ -9,10 +9,9 @@
 #include "controls/explained_control.h"
 #include "controls/sample_label.h"
 #include "controls/text_variable.h"
-#include "fonts/drawable_family.h"
-#include "fonts/drawn_face.h"
-#include "fonts/faces_for_text.h"
-#include "fonts/family_face.h"
+#include "faces/drawable_family.h"
+#include "faces/faces_for_text.h"
+#include "faces/resolved_face.h"
 #include "fonts/missing_characters.h"
 
 #include <QFrame>

@@ -6,8 +6,8 @@
 #include "appearance/widget_colors.h"
 #include "controls/caption_reading.h"
 #include "controls/text_variable.h"
-#include "fonts/clean_face.h"
-#include "fonts/faces_for_text.h"
+#include "faces/clean_face.h"
+#include "faces/faces_for_text.h"
 
 #include <QAbstractItemView>
 #include <QStringListModel>

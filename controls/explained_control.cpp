@@ -3,7 +3,7 @@
 
 #include "controls/explained_control.h"
 
-#include "fonts/clean_face.h"
+#include "faces/clean_face.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

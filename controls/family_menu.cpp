@@ -3,9 +3,9 @@
 
 #include "controls/family_menu.h"
 
-#include "fonts/clean_face.h"
-#include "fonts/faces_for_text.h"
-#include "fonts/family_face.h"
+#include "faces/clean_face.h"
+#include "faces/faces_for_text.h"
+#include "faces/family_face.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "controls/long_text_entry.h"
 
 #include "controls/long_text.h"
-#include "fonts/clean_face.h"
+#include "faces/clean_face.h"
 
 #include <QApplication>
 

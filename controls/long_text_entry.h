@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "fonts/clean_face.h"
+#include "faces/clean_face.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 #include "controls/sample_label.h"
 
 #include "controls/long_text.h"
-#include "fonts/clean_face.h"
-#include "fonts/faces_for_text.h"
+#include "faces/clean_face.h"
+#include "faces/faces_for_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -287,8 +287,14 @@ constexpr size_t sizes_per_face = 4;
 class FaceCheck {
 public:
     FaceCheck() {
-        if (FT_Init_FreeType(&library_) == 0)
-            FT_Library_SetLcdFilter(library_, FT_LCD_FILTER_DEFAULT);
+        if (const FT_Error error = FT_Init_FreeType(&library_); error != 0) {
+            library_ = nullptr;
+            // Without FreeType no face can be checked, so every face passes, as on Windows.
+            qCWarning(fonts_log, "FreeType could not be started (error %d): faces drawn unchecked",
+                      error);
+            return;
+        }
+        FT_Library_SetLcdFilter(library_, FT_LCD_FILTER_DEFAULT);
     }
     FaceCheck(const FaceCheck&) = delete;
     FaceCheck& operator=(const FaceCheck&) = delete;
@@ -391,8 +397,7 @@ private:
         const std::pair<QString, QString> key{family, foundry};
         if (const auto known = files_.constFind(key); known != files_.cend())
             return *known;
-        QList<FontFile> files = font_files_drawn_for(family, foundry);
-        return *files_.insert(key, std::move(files));
+        return *files_.insert(key, font_files_drawn_for(family, foundry));
     }
 
     // The faces of `files` whose style is `style`: the toolkit picks one face of a family for

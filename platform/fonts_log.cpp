@@ -3,5 +3,6 @@
 
 #include "platform/fonts_log.h"
 
-// Only warnings by default, and nothing here warns: a user turns it on to see why.
+// Only warnings by default: what the program could not do (FreeType not started, a font file
+// Qt could not read). Its decisions are debug messages, which a user turns on to see why.
 Q_LOGGING_CATEGORY(fonts_log, "typarium.fonts", QtWarningMsg)

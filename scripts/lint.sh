@@ -14,7 +14,7 @@ clang-format --dry-run -Werror "${sources[@]}"
 echo "clang-format: clean"
 
 # The translation units of this platform's build (Windows-only files are not compiled here).
-mapfile -t units < <(git ls-files -- 'app/*.cpp' 'controls/*.cpp' 'fonts/*.cpp' 'colour_codes/*.cpp' 'appearance/*.cpp' \
+mapfile -t units < <(git ls-files -- 'app/*.cpp' 'controls/*.cpp' 'faces/*.cpp' 'fonts/*.cpp' 'colour_codes/*.cpp' 'appearance/*.cpp' \
     'platform/*.cpp' 'tests/*.cpp' 'bench/*.cpp' |
     grep -v -e registry_in_memory -e windows -e gdi_ |
     while read -r unit; do

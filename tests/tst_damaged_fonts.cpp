@@ -5,8 +5,8 @@
 // Qt 6.4 crashes drawing that glyph, so it must never be drawn in that face.
 
 #include "controls/sample_label.h"
-#include "fonts/clean_face.h"
-#include "fonts/drawable_family.h"
+#include "faces/clean_face.h"
+#include "faces/drawable_family.h"
 #include "platform/face_check.h"
 #include "support/test_window.h"
 

@@ -10,7 +10,7 @@
 #include "app/application_setup.h"
 #include "controls/long_text_entry.h"
 #include "controls/sample_label.h"
-#include "fonts/clean_face.h"
+#include "faces/clean_face.h"
 #include "platform/face_check.h"
 #include "support/test_window.h"
 

@@ -9,8 +9,8 @@
 // names.conf, where every glyph is a box as wide as its family's advance.
 
 #include "controls/sample_label.h"
-#include "fonts/clean_face.h"
-#include "fonts/drawn_face.h"
+#include "faces/clean_face.h"
+#include "faces/family_face.h"
 #include "platform/face_check.h"
 #include "support/test_window.h"
 

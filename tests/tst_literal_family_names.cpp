@@ -5,7 +5,7 @@
 // "Serif" and "Sans Serif") or that hold commas and quotes are drawn in their own faces, and
 // their files are given to Qt once however often the sample is redrawn.
 
-#include "fonts/drawable_family.h"
+#include "faces/drawable_family.h"
 #include "support/private_fontconfig.h"
 #include "support/test_window.h"
 

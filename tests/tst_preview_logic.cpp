@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "fonts/faces_for_text.h"
+#include "faces/faces_for_text.h"
 #include "fonts/family_stepping.h"
 #include "fonts/font_sizes.h"
 #include "fonts/missing_characters.h"

@@ -2,17 +2,20 @@
 // SPDX-FileCopyrightText: the Typarium authors
 
 // A font installed while the window runs, through the real font listing: reachable with the
-// arrow keys, and drawn in its own face although Qt read the system's fonts before.
+// arrow keys, and drawn in its own face although Qt read the system's fonts before; one that Qt
+// cannot read is said under typarium.fonts.
 
 #include "app/main_window.h"
 #include "controls/bound_combo_box.h"
 #include "controls/text_variable.h"
+#include "faces/drawable_family.h"
 #include "support/private_fontconfig.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +27,7 @@ public:
 
 private slots:
     void a_font_installed_while_running_is_stepped_to_and_drawn();
+    void a_font_file_qt_cannot_read_is_warned_about();
 
 private:
     QString fonts_;
@@ -42,6 +46,23 @@ void TestRuntimeFonts::a_font_installed_while_running_is_stepped_to_and_drawn() 
     QCOMPARE(w.font_family->get(), "Typarium Late");
     QCOMPARE(QFontInfo(w.text_label->font()).family(), "Typarium Late");
     QCOMPARE(w.font_select->count(), entries_at_start);
+}
+
+// The file is listed while whole, then spoilt in place: the folder looks unchanged, so the
+// listing keeps it, and Qt, given it, reads no font from it.
+void TestRuntimeFonts::a_font_file_qt_cannot_read_is_warned_about() {
+    const QString family = "Typarium Two Charsets";
+    const QString path = fonts_ + "/two-charsets.ttf";
+    QVERIFY(QFile::copy(FIXTURE_FONTS "/charsets/two-charsets.ttf", path));
+    const FamilyLister listing = system_font_families();
+    QTRY_VERIFY(listing().contains(family));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.write(QByteArray(int(file.size()), 'x')) == file.size());
+    file.close();
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Qt could not read the font file .*two-charsets"));
+    drawable_family(family);
 }
 
 // fontconfig is pointed at a font folder of this test's own before Qt reads it.

@@ -16,7 +16,7 @@
 #include "controls/bound_combo_box.h"
 #include "controls/sample_label.h"
 #include "controls/text_variable.h"
-#include "fonts/drawn_face.h"
+#include "faces/resolved_face.h"
 #include "platform/face_check.h"
 #include "platform/font_families.h"
 

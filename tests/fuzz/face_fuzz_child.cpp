@@ -40,8 +40,8 @@
 #include "controls/bound_combo_box.h"
 #include "controls/sample_label.h"
 #include "controls/text_variable.h"
-#include "fonts/clean_face.h"
-#include "fonts/family_face.h"
+#include "faces/clean_face.h"
+#include "faces/family_face.h"
 #include "platform/font_families.h"
 
 #include <QAbstractItemView>

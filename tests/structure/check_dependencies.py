@@ -4,8 +4,9 @@
 """Checks that the code's dependencies point one way and that CMake mirrors them.
 
 - Each folder includes only the folders docs/design.md lets it include: platform/ and
-  appearance/ only themselves, fonts/ and colour_codes/ platform/, controls/ fonts/ and
-  appearance/; app/ every folder; no folder but app/ includes app/.
+  appearance/ only themselves, fonts/ and colour_codes/ platform/, faces/ fonts/ and
+  platform/, controls/ faces/, fonts/ and appearance/; app/ every folder; no folder but app/
+  includes app/.
 - No cycle between source units (a header and its .cpp are one unit).
 - Each library target links exactly the project targets whose headers its files include:
   PUBLIC for what its headers include, PRIVATE for what only its .cpp files include.
@@ -16,10 +17,11 @@ import re
 import sys
 from pathlib import Path
 
-FOLDERS = ["app", "controls", "fonts", "colour_codes", "appearance", "platform"]
+FOLDERS = ["app", "controls", "faces", "fonts", "colour_codes", "appearance", "platform"]
 MAY_INCLUDE = {
     "app": set(FOLDERS),
-    "controls": {"controls", "fonts", "appearance"},
+    "controls": {"controls", "faces", "fonts", "appearance"},
+    "faces": {"faces", "fonts", "platform"},
     "fonts": {"fonts", "platform"},
     "colour_codes": {"colour_codes", "platform"},
     "appearance": {"appearance"},

@@ -1,24 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "fonts/drawn_face.h"
+#include "faces/face_naming.h"
 
-#include "fonts/drawable_family.h"
+#include "faces/drawable_family.h"
 #include "fonts/font_names.h"
 #include "platform/font_families.h"
 
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QGuiApplication>
-#include <QRawFont>
-#include <QScreen>
-
 namespace {
-
-// The name `font` asks Qt for.
-QString asked_family(const QFont& font) {
-    return font.families().isEmpty() ? font.family() : font.families().constFirst();
-}
 
 // Splits Qt's name for a family into the family and the foundry Qt appended to it ("Family
 // [Foundry]", only for a family that two or more foundries provide). `asked` is the name Qt
@@ -61,51 +50,13 @@ QString spelt_as_drawn(const QString& family, const QRawFont& face) {
     return family;
 }
 
-// The pixel size Qt asks a face for when `font` is drawn on no particular device.
-int asked_pixels(const QFont& font) {
-    if (font.pixelSize() > 0)
-        return font.pixelSize();
-    int dpi = 100;
-    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
-        dpi = 96;
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        dpi = qRound(screen->logicalDotsPerInchY());
-    return qRound(font.pointSizeF() * dpi / 72);
-}
-
 } // namespace
 
-DrawnFace drawn_face(const QFont& font) {
-    return drawn_face(font, QRawFont::fromFont(font));
-}
-
-DrawnFace drawn_face(const QFont& font, const QRawFont& face) {
-    const QString asked = asked_family(font);
-    const QString qt_family = QFontInfo(font).family();
+DrawnFace face_named(const QString& asked, const QString& qt_family, const QRawFont& face) {
     auto [family, foundry] = split_foundry(qt_family, asked);
     const QString behind = family_behind(family);
     // A literal name is the program's own, given to the faces of one family alone.
     if (behind != family)
         return {behind, foundry, qt_family};
     return {spelt_as_drawn(family, face), foundry, qt_family};
-}
-
-DrawnFace drawn_face(const QString& family, const QFont& base) {
-    return drawn_face(face_asked_for(family, base));
-}
-
-QFont face_asked_for(const QString& family, const QFont& base) {
-    QFont face(base);
-    face.setFamilies({drawable_family(family)});
-    return face;
-}
-
-std::optional<BitmapSize> bitmap_size(const QFont& font) {
-    const QFontInfo face(font);
-    if (QFontDatabase::isScalable(face.family(), face.styleName()) ||
-        face.pixelSize() == asked_pixels(font))
-        return std::nullopt;
-    return BitmapSize{
-        face.pixelSize(),
-        qMax(qsizetype(1), QFontDatabase::pointSizes(face.family(), face.styleName()).size())};
 }

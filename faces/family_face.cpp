@@ -1,28 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "fonts/family_face.h"
+#include "faces/family_face.h"
 
-#include "fonts/drawn_face.h"
+#include "faces/drawable_family.h"
+#include "faces/resolved_face.h"
 
-std::optional<QFont> installed_face(const QString& family, const QFont& base) {
-    const QFont face = face_asked_for(family, base);
-    if (drawn_face(face).family != family)
-        return std::nullopt;
+QFont face_asked_for(const QString& family, const QFont& base) {
+    QFont face(base);
+    face.setFamilies({drawable_family(family)});
     return face;
 }
 
-QRawFont single_face(const QFont& face) {
-    return QRawFont::fromFont(face);
+std::optional<QFont> installed_face(const QString& family, const QFont& base) {
+    const QFont face = face_asked_for(family, base);
+    if (resolved_face(face).drawn.family != family)
+        return std::nullopt;
+    return face;
 }
 
 std::optional<QFont> own_face(const QString& family, const QFont& base) {
     std::optional<QFont> face = installed_face(family, base);
     if (!face)
         return std::nullopt;
-    const QRawFont alone = single_face(*face);
+    const ResolvedFace resolved = resolved_face(*face);
     for (const char32_t letter : family.toUcs4()) {
-        if (!alone.supportsCharacter(letter))
+        if (!resolved.has(letter))
             return std::nullopt;
     }
     return face;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "fonts/drawable_family.h"
+#include "faces/drawable_family.h"
 
 #include "fonts/renamed_font.h"
 #include "platform/face_check.h"
@@ -14,15 +14,10 @@
 #include <QSet>
 
 #ifdef Q_OS_WIN
-#include <QLoggingCategory>
 #include <qpa/qplatformfontdatabase.h>
 #endif
 
 namespace {
-
-#ifdef Q_OS_WIN
-Q_LOGGING_CATEGORY(font_reading, "typarium.fonts", QtWarningMsg)
-#endif
 
 // Font files given to Qt this run, each once: a second registration of the same file would
 // add its faces again, and memory with them.
@@ -67,7 +62,8 @@ void register_files(const QList<FontFile>& files) {
         if (registered.files.contains(file.path))
             continue;
         registered.files.insert(file.path);
-        QFontDatabase::addApplicationFont(file.path);
+        if (QFontDatabase::addApplicationFont(file.path) < 0)
+            qCWarning(fonts_log).noquote() << "Qt could not read the font file" << file.path;
         ++registered.count;
     }
 }
@@ -98,7 +94,11 @@ std::optional<QString> register_under_literal_name(const QString& family,
             continue;
         const QByteArray renamed = renamed_font(source.readAll(), face.second, name);
         if (!renamed.isEmpty()) {
-            QFontDatabase::addApplicationFontFromData(renamed);
+            if (QFontDatabase::addApplicationFontFromData(renamed) < 0) {
+                qCWarning(fonts_log).noquote().nospace()
+                    << "Qt could not read face " << face.second << " of " << file.path
+                    << ", renamed \"" << name << '"';
+            }
             ++registered.count;
         }
     }
@@ -119,7 +119,7 @@ void reread_system_fonts_after_a_change() {
     if (listing == listing_when_read)
         return;
     listing_when_read = std::move(listing);
-    qCDebug(font_reading) << "Qt reads the system's fonts again";
+    qCDebug(fonts_log) << "Qt reads the system's fonts again";
     QPlatformFontDatabase::repopulateFontDatabase();
     installed_fonts_changed();
 #endif
@@ -165,6 +165,10 @@ bool family_installed(const QString& family) {
 
 qsizetype font_registrations() {
     return registrations().count;
+}
+
+FontsState fonts_state() {
+    return {installed_fonts_changes(), font_registrations()};
 }
 
 QFont sample_font(const QString& family, int points) {

@@ -1,44 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-#include "fonts/clean_face.h"
+#include "faces/clean_face.h"
 
-#include "fonts/drawable_family.h"
-#include "fonts/drawn_face.h"
-#include "fonts/faces_for_text.h"
+#include "faces/drawable_family.h"
+#include "faces/faces_for_text.h"
+#include "faces/resolved_face.h"
 #include "platform/face_check.h"
 #include "platform/font_families.h"
 #include "platform/fonts_log.h"
 
-#include <QFontInfo>
 #include <QGuiApplication>
-#include <QRawFont>
 #include <QScreen>
 #include <QSet>
 #include <map>
 
 namespace {
-
-// The installed fonts (their changes seen) and the faces given to Qt, as they were when
-// something was resolved from them.
-struct FontsState {
-    quint64 changes = 0;
-    qsizetype registrations = 0;
-    bool operator==(const FontsState&) const = default;
-};
-
-FontsState fonts_state() {
-    return {installed_fonts_changes(), font_registrations()};
-}
-
-// A font resolved to the face Qt draws it in. Kept, the font and its face keep Qt's engines for
-// them in its font cache, so asking for the font again matches nothing afresh.
-struct ResolvedFace {
-    QFont font;
-    QRawFont raw;
-    DrawnFace drawn;
-    double pixel_size = 0; // the size Qt's face is made at, fractions of a pixel included
-};
 
 // Which families of the system's fallback order for one family have which characters, found
 // for each character once.
@@ -48,10 +25,10 @@ struct Coverage {
     QHash<qsizetype, QString> family_at;
 };
 
-// What one check resolves from the installed fonts, kept from check to check until they or the
-// faces given to Qt change: fonts resolved to their faces, the family Qt is asked for in place
-// of a listed one, and the fallback families' characters. Bounded: past a limit, a memo starts
-// afresh (what is drawn holds its own faces).
+// What the walk over fallback faces learns from the installed fonts, kept from check to check
+// until they or the faces given to Qt change: the family Qt is asked for in place of a listed
+// one, and the fallback families' characters. Bounded: past a limit, a memo starts afresh.
+// The faces themselves are resolved_face()'s, kept there.
 class FaceMemo {
 public:
     void follow_fonts() {
@@ -59,32 +36,16 @@ public:
         if (now == state_)
             return;
         state_ = now;
-        resolved_.clear();
         drawable_.clear();
         coverage_.clear();
         covered_ = 0;
-    }
-
-    ResolvedFace resolved(const QFont& font) {
-        if (const auto known = resolved_.constFind(font); known != resolved_.cend())
-            return *known;
-        ResolvedFace face;
-        face.font = font;
-        face.raw = QRawFont::fromFont(face.font);
-        face.pixel_size =
-            face.raw.isValid() ? face.raw.pixelSize() : QFontInfo(face.font).pixelSize();
-        face.drawn = drawn_face(face.font, face.raw);
-        if (resolved_.size() >= most_resolved)
-            resolved_.clear();
-        resolved_.insert(font, face);
-        return face;
     }
 
     QString drawable(const QString& family) {
         if (const auto known = drawable_.constFind(family); known != drawable_.cend())
             return *known;
         QString name = drawable_family(family);
-        if (drawable_.size() >= most_resolved)
+        if (drawable_.size() >= most_names)
             drawable_.clear();
         drawable_.insert(family, name);
         return name;
@@ -131,10 +92,9 @@ public:
     }
 
 private:
-    static constexpr qsizetype most_resolved = 256;
+    static constexpr qsizetype most_names = 256;
     static constexpr qsizetype most_covered = qsizetype(1) << 20;
     FontsState state_{~quint64(0), -1};
-    QHash<QFont, ResolvedFace> resolved_;
     QHash<QString, QString> drawable_;
     QHash<QString, Coverage> coverage_;
     qsizetype covered_ = 0;
@@ -166,12 +126,12 @@ QString text_of(const QList<char32_t>& characters) {
 }
 
 // The characters `face` has and those it lacks.
-std::pair<QString, QString> had_and_lacked(const QRawFont& face,
+std::pair<QString, QString> had_and_lacked(const ResolvedFace& face,
                                            const QList<char32_t>& characters) {
     QString had;
     QString lacked;
     for (const char32_t character : characters)
-        (face.supportsCharacter(character) ? had : lacked).append(QString::fromUcs4(&character, 1));
+        (face.has(character) ? had : lacked).append(QString::fromUcs4(&character, 1));
     return {had, lacked};
 }
 
@@ -200,8 +160,7 @@ QFont interface_font_like(const QFont& font) {
 } // namespace
 
 bool face_draws_cleanly(const QFont& font, QStringView text, qreal device_pixel_ratio) {
-    memo().follow_fonts();
-    return resolved_draws_cleanly(memo().resolved(font), text, device_pixel_ratio);
+    return resolved_draws_cleanly(resolved_face(font), text, device_pixel_ratio);
 }
 
 CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pixel_ratio) {
@@ -209,9 +168,9 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
     faces_known.follow_fonts();
     const QList<char32_t> characters = distinct_characters(text);
     const QString distinct = text_of(characters);
-    const ResolvedFace own = faces_known.resolved(font);
+    const ResolvedFace own = resolved_face(font);
     const bool own_clean = resolved_draws_cleanly(own, distinct, device_pixel_ratio);
-    const auto [had, lacked] = had_and_lacked(own.raw, characters);
+    const auto [had, lacked] = had_and_lacked(own, characters);
     if (own_clean && lacked.isEmpty())
         return {font, {}, {}, false, {own.font}};
 
@@ -226,10 +185,10 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
     const QFont interface_font = interface_font_like(font);
     const QString interface_asked = interface_font.families().value(0, interface_font.family());
     if (!own_clean) {
-        const ResolvedFace interface_face = faces_known.resolved(interface_font);
+        const ResolvedFace interface_face = resolved_face(interface_font);
         const QString interface_family = interface_face.drawn.family;
         if (interface_family.compare(own_family, Qt::CaseInsensitive) != 0) {
-            faces.append({interface_asked, had_and_lacked(interface_face.raw, characters).first});
+            faces.append({interface_asked, had_and_lacked(interface_face, characters).first});
             fallen_back_from = interface_family;
         }
     }
@@ -246,7 +205,7 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
                 face = font;
                 face.setFamilies({faces_known.drawable(family)});
             }
-            const ResolvedFace resolved = faces_known.resolved(face);
+            const ResolvedFace resolved = resolved_face(face);
             held.append(resolved.font);
             return resolved_draws_cleanly(resolved, drawn_here, device_pixel_ratio);
         });
@@ -283,8 +242,7 @@ const CleanDrawing& ShownFaces::drawing(const QFont& font, QStringView text,
     QSet<char32_t> characters;
     for (const char32_t character : text.toUcs4())
         characters.insert(character);
-    // Both counts only grow: their sum tells a change of either.
-    const quint64 state = installed_fonts_changes() + quint64(font_registrations());
+    const FontsState state = fonts_state();
     if (valid_ && font == font_ && device_pixel_ratio == ratio_ && state == state_ &&
         characters == characters_)
         return drawing_;

@@ -27,5 +27,14 @@ bool family_installed(const QString& family);
 // How many font files or faces have been given to Qt this run.
 qsizetype font_registrations();
 
+// The installed fonts (the changes seen of them) and the faces given to Qt: what is resolved
+// from them holds while this stays the same.
+struct FontsState {
+    quint64 changes = 0;
+    qsizetype registrations = 0;
+    bool operator==(const FontsState&) const = default;
+};
+FontsState fonts_state();
+
 // The sample's font: `family` (or what the system draws in its place) at `points`.
 QFont sample_font(const QString& family, int points);

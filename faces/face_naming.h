@@ -3,10 +3,8 @@
 
 #pragma once
 
-#include <QFont>
 #include <QRawFont>
 #include <QString>
-#include <optional>
 
 // The face Qt draws for a font asked for by a name drawable_family() gave, named as the system
 // lists families. Qt names it otherwise: it appends the foundry to a family that two or more
@@ -23,22 +21,7 @@ struct DrawnFace {
     QString qt_family;
 };
 
-// The face Qt draws `font` in.
-DrawnFace drawn_face(const QFont& font);
-// The same, where `face` is QRawFont::fromFont(font), made already.
-DrawnFace drawn_face(const QFont& font, const QRawFont& face);
-
-// The face Qt draws for the listed `family` at the size of `base`; Qt is asked for it as
-// drawable_family() says.
-DrawnFace drawn_face(const QString& family, const QFont& base);
-
-// A font of the listed `family` at the size of `base`, as it is to be asked of Qt.
-QFont face_asked_for(const QString& family, const QFont& base);
-
-// When the face Qt draws `font` in is a bitmap font that cannot be drawn at the size of
-// `font`: the pixel size it is drawn at, and how many sizes it has.
-struct BitmapSize {
-    int drawn_pixels = 0;
-    qsizetype sizes = 0;
-};
-std::optional<BitmapSize> bitmap_size(const QFont& font);
+// The face Qt drew, named as the system lists families, from what Qt answered: `qt_family`
+// (QFontInfo's family) for a font that asked for `asked`, whose face alone is `face`. Asks Qt
+// nothing more; resolved_face() (faces/resolved_face.h) asks it once and names the face so.
+DrawnFace face_named(const QString& asked, const QString& qt_family, const QRawFont& face);

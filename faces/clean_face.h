@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "faces/drawable_family.h"
+
 #include <QFont>
 #include <QSet>
 #include <QString>
@@ -67,7 +69,7 @@ private:
     CleanDrawing drawing_;
     QFont font_;
     qreal ratio_ = 0;
-    quint64 state_ = 0;
+    FontsState state_;
     QSet<char32_t> characters_;
     quint64 made_ = 0;
     bool valid_ = false;
