@@ -33,6 +33,7 @@ private slots:
     void choosing_entries_redraws_the_sample();
     void arrow_keys_step_the_family_data();
     void arrow_keys_step_the_family();
+    void a_step_repaints_the_caption();
     void arrow_keys_work_whichever_control_has_focus_data();
     void arrow_keys_work_whichever_control_has_focus();
     void arrow_keys_do_nothing_for_an_unreported_family();
@@ -181,6 +182,35 @@ void TestMainWindow::arrow_keys_step_the_family() {
     // The size stays as chosen, in the caption and in the sample.
     QCOMPARE(w.font_size_select->caption(), "12");
     QCOMPARE(w.text_label->font().pointSize(), 12);
+}
+
+void TestMainWindow::a_step_repaints_the_caption() {
+    // Read from the window's own pixels: a fresh grab() would paint the new caption even
+    // where the box was never repainted.
+    SHOWN_TEST_WINDOW(fixture_families);
+    BoundComboBox* box = w.font_select;
+    choose_entry(box, 2); // Typarium Beta
+    QVERIFY(test.show()); // active again once the menu has closed
+    const QRect caption = box->caption_area();
+    // The window has painted all there is to paint.
+    QTRY_COMPARE(on_screen(box).copy(caption),
+                 box->grab(caption).toImage().convertToFormat(QImage::Format_RGB32));
+    const QImage beta = on_screen(box);
+
+    QTest::keyClick(&w.root, Qt::Key_Down);
+    QCOMPARE(w.font_family->get(), "Typarium Gamma");
+    QTRY_VERIFY(on_screen(box) != beta);
+    // What changed is the caption: the text drawn grew as "Typarium Gamma" is wider.
+    const QFontMetrics metrics = box->fontMetrics();
+    const int wider = metrics.boundingRect("Typarium Gamma").width() -
+                      metrics.boundingRect("Typarium Beta").width();
+    QVERIFY(wider > 0);
+    const int grown = drawn_width(on_screen(box).copy(caption)) - drawn_width(beta.copy(caption));
+    QVERIFY2(qAbs(grown - wider) <= 1, qPrintable(QString::number(grown)));
+
+    QTest::keyClick(&w.root, Qt::Key_Up);
+    QCOMPARE(w.font_family->get(), "Typarium Beta");
+    QTRY_COMPARE(on_screen(box), beta);
 }
 
 void TestMainWindow::arrow_keys_work_whichever_control_has_focus_data() {

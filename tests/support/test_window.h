@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "controls/bound_combo_box.h"
 #include "controls/text_variable.h"
+#include "support/drawn_pixels.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -82,25 +83,6 @@ inline void drop_onto(QWidget* target, QMimeData& data, QPoint at) {
 
 inline int entry_of(BoundComboBox* box, const QString& text) {
     return box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
-// Width of what is drawn in `row` of the open menu: from the leftmost to the rightmost pixel
-// that differs from the row's background.
-inline int drawn_text_width(QAbstractItemView* menu, int row) {
-    const QRect area = menu->visualRect(menu->model()->index(row, 0));
-    const QImage image = menu->viewport()->grab(area).toImage();
-    const QRgb background = image.pixel(image.width() - 1, 0);
-    int left = image.width();
-    int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != background) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-            }
-        }
-    }
-    return right < 0 ? 0 : right - left + 1;
 }
 
 // The tooltip a user gets on resting the mouse on `control`.
