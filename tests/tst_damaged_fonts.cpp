@@ -115,7 +115,7 @@ void TestDamagedFonts::the_sample_avoids_the_face_where_it_fails() {
     QVERIFY(!w.text_label->grab().isNull());
     // The family is still the one chosen: named in the font, the caption and the copy.
     QCOMPARE(w.text_label->font().family(), damaged);
-    QCOMPARE(w.font_select->caption(), damaged);
+    verify_caption(w.font_select, damaged);
     QTest::mouseClick(w.copy_font_button, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), damaged);
 }

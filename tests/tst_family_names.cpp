@@ -287,7 +287,7 @@ void TestFamilyNames::a_damaged_twin_never_reaches_the_renderer() {
         // Drawn for real, on screen and into an image: Qt would crash on the damaged glyph.
         w.text_label->repaint();
         QVERIFY(!w.text_label->grab().isNull());
-        QCOMPARE(w.font_select->caption(), family);
+        verify_caption(w.font_select, family);
     }
     QAbstractItemView* menu = open_menu(test);
     QVERIFY(menu);

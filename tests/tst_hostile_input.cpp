@@ -430,7 +430,7 @@ void TestHostileInput::odd_family_names_are_shown_and_copied_as_they_are() {
     choose_entry(w.font_select, 0);
     QTest::keyClick(&w.root, Qt::Key_Down);
     QCOMPARE(w.font_family->get(), family);
-    QCOMPARE(w.font_select->caption(), family);
+    verify_caption(w.font_select, family);
     QCOMPARE(w.font_select->itemText(1), family);
     QCOMPARE(QAccessible::queryAccessibleInterface(w.font_select)->text(QAccessible::Value),
              family);

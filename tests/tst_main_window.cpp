@@ -55,9 +55,9 @@ void TestMainWindow::starts_with_its_initial_texts() {
     QCOMPARE(w.root.size(), QSize(600, 400));
     QCOMPARE(w.dark_mode, false);
     // "Arial" is not installed here and no entry equals it; the caption reads it anyway.
-    QCOMPARE(w.font_select->caption(), "Arial");
+    verify_caption(w.font_select, "Arial");
     QCOMPARE(w.font_select->currentIndex(), -1);
-    QCOMPARE(w.font_size_select->caption(), "25");
+    verify_caption(w.font_size_select, "25");
     QCOMPARE(w.text_entry->text(), "");
     QCOMPARE(w.text_label->text(), "Sample Text");
 #ifndef Q_OS_WIN
@@ -140,16 +140,16 @@ void TestMainWindow::choosing_entries_redraws_the_sample() {
 
     choose_entry(w.font_select, 2);
     QCOMPARE(w.font_family->get(), "Typarium Beta");
-    QCOMPARE(w.font_select->caption(), "Typarium Beta");
+    verify_caption(w.font_select, "Typarium Beta");
     QCOMPARE(QFontInfo(w.text_label->font()).family(), "Typarium Beta");
     QCOMPARE(w.text_label->font().pointSize(), 25);
 
     choose_entry(w.font_size_select, entry_of(w.font_size_select, "40"));
     QCOMPARE(w.font_size->get(), "40");
-    QCOMPARE(w.font_size_select->caption(), "40");
+    verify_caption(w.font_size_select, "40");
     QCOMPARE(w.text_label->font().pointSize(), 40);
     QCOMPARE(QFontInfo(w.text_label->font()).family(), "Typarium Beta");
-    QCOMPARE(w.font_select->caption(), "Typarium Beta");
+    verify_caption(w.font_select, "Typarium Beta");
     QCOMPARE(w.text_label->text(), "Sample Text");
 }
 
@@ -177,10 +177,10 @@ void TestMainWindow::arrow_keys_step_the_family() {
 
     QTest::keyClick(&w.root, Qt::Key(key));
     QCOMPARE(w.font_family->get(), expected);
-    QCOMPARE(w.font_select->caption(), expected);
+    verify_caption(w.font_select, expected);
     QCOMPARE(QFontInfo(w.text_label->font()).family(), expected);
     // The size stays as chosen, in the caption and in the sample.
-    QCOMPARE(w.font_size_select->caption(), "12");
+    verify_caption(w.font_size_select, "12");
     QCOMPARE(w.text_label->font().pointSize(), 12);
 }
 
@@ -250,7 +250,7 @@ void TestMainWindow::arrow_keys_do_nothing_for_an_unreported_family() {
         QTest::keyClick(&w.root, Qt::Key_Down);
         QTest::keyClick(&w.root, Qt::Key_Up);
         QCOMPARE(w.font_family->get(), "Arial");
-        QCOMPARE(w.font_select->caption(), "Arial");
+        verify_caption(w.font_select, "Arial");
         QCOMPARE(w.text_label->font(), before);
         int shown_windows = 0; // a message box would be a second one
         for (QWidget* top_level : QApplication::topLevelWidgets())
@@ -283,7 +283,7 @@ void TestMainWindow::drop_down_moves_on_from_the_family_shown() {
     choose_entry(w.font_select, 0); // Typarium Sans
     QTest::keyClick(&w.root, Qt::Key_Down);
     QTest::keyClick(&w.root, Qt::Key_Down);
-    QCOMPARE(w.font_select->caption(), "Typarium Beta");
+    verify_caption(w.font_select, "Typarium Beta");
 
     if (how == "wheel") {
         const QPointF centre = w.font_select->rect().center();
@@ -308,7 +308,7 @@ void TestMainWindow::reaches_a_family_installed_after_start() {
     QCOMPARE(w.font_family->get(), "Typarium Gamma");
     QCOMPARE(QFontInfo(w.text_label->font()).family(), "Typarium Gamma");
     QCOMPARE(w.font_select->count(), 2); // the menu keeps the families it started with
-    QCOMPARE(w.font_select->caption(), "Typarium Gamma");
+    verify_caption(w.font_select, "Typarium Gamma");
 
     // An uninstalled current family stops the arrow keys, as any unreported one does.
     test.families.removeAll("Typarium Gamma");

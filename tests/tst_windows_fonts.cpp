@@ -19,6 +19,7 @@
 #include "fonts/drawn_face.h"
 #include "platform/face_check.h"
 #include "platform/font_families.h"
+#include "support/test_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -148,7 +149,7 @@ void TestWindowsFonts::steps_onto_a_family_and_draws_it_in_its_own_face() {
     MainWindow window(system_platform());
     step_onto(window, family);
     QCOMPARE(window.font_family->get(), family);
-    QCOMPARE(window.font_select->caption(), family);
+    verify_caption(window.font_select, family);
     QCOMPARE(drawn_face(window.text_label->font()).family, family);
     QCOMPARE(QFontInfo(window.text_label->drawn_font()).family(), name_known_to_system(family));
     QCOMPARE(sample_description(window), family + " has every character shown.");

@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "controls/bound_combo_box.h"
+#include "controls/caption_reading.h"
 #include "controls/text_variable.h"
 #include "support/drawn_pixels.h"
 
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QTest>
 #include <QToolTip>
 
@@ -85,6 +87,32 @@ inline int entry_of(BoundComboBox* box, const QString& text) {
     return box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
+// Checks that `box` shows `caption`: screen readers read it (the box's name on AT-SPI, its
+// value on UI Automation; see controls/caption_reading.h), and what is drawn where the caption
+// goes is as wide as the caption drawn in the box's font, cut with an ellipsis to its room.
+inline void verify_caption(BoundComboBox* box, const QString& caption) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(face);
+    QCOMPARE(face->text(caption_is_name ? QAccessible::Name : QAccessible::Value), caption);
+    const QRect area = box->caption_area();
+    QImage expected(area.size() * box->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    expected.setDevicePixelRatio(box->devicePixelRatioF());
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.setFont(box->font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(), area.size()), Qt::AlignLeft | Qt::AlignVCenter,
+                         box->fontMetrics().elidedText(caption, Qt::ElideRight, area.width()));
+    }
+    const int drawn = drawn_width(box->grab(area).toImage());
+    QVERIFY2(qAbs(drawn - drawn_width(expected)) <= 1,
+             qPrintable(QStringLiteral("%1 pixels drawn where \"%2\" takes %3")
+                            .arg(drawn)
+                            .arg(caption)
+                            .arg(drawn_width(expected))));
+}
+
 // The tooltip a user gets on resting the mouse on `control`.
 inline QString tooltip_of(QWidget* control) {
     const QPoint centre = control->rect().center();
@@ -115,7 +143,7 @@ inline void check_sample_description(const QStringList& installed) {
     QFETCH(QString, expected);
     SHOWN_TEST_WINDOW(installed);
     choose_entry(w.font_select, entry_of(w.font_select, family));
-    QCOMPARE(w.font_select->caption(), family);
+    verify_caption(w.font_select, family);
     show_text(w, text);
     if (QTest::currentTestFailed())
         return;
