@@ -129,7 +129,10 @@ void TestHostileInput::a_long_text_is_edited_and_copied_whole() {
     auto* entry = qobject_cast<LongTextEntry*>(w.text_entry);
     QVERIFY(entry);
     QVERIFY(entry->drawn_in_part());
-    QVERIFY(!w.text_entry->grab().isNull());
+    // The text around the cursor is drawn across the entry, inside its frame.
+    const QRect inside = entry->rect().adjusted(4, 4, -4, -4);
+    QVERIFY2(drawn_width(entry, inside) > inside.width() / 2,
+             qPrintable(QString::number(drawn_width(entry, inside))));
 
     QTest::keyClick(w.text_entry, Qt::Key_X);
     QTest::keyClick(w.text_entry, Qt::Key_Home);
