@@ -94,6 +94,11 @@ inline void verify_caption(BoundComboBox* box, const QString& caption) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
     QVERIFY(face);
     QCOMPARE(face->text(caption_is_name ? QAccessible::Name : QAccessible::Value), caption);
+#ifdef Q_OS_WIN
+    // The Windows styles shade the caption's room from side to side, so what is drawn there
+    // is not told from its background by the row's last pixel.
+    return;
+#endif
     const QRect area = box->caption_area();
     QImage expected(area.size() * box->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
     expected.setDevicePixelRatio(box->devicePixelRatioF());
