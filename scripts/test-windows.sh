@@ -42,5 +42,5 @@ TYPARIUM_WINE_PREFIX=$prefix xvfb-run --auto-servernum --server-args="-screen 0 
 status=0
 bash tests/windows/check_exe.sh "$build_dir" "$exe" "$zip" || status=1
 # Scaled, dark and light, and a copy refused by another program holding the clipboard.
-bash tests/windows/check_look.sh "$exe" || status=1
+bash tests/windows/check_look.sh "$build_dir" "$exe" || status=1
 exit $status

@@ -112,10 +112,10 @@ void TestDamagedFonts::the_sample_avoids_the_face_where_it_fails() {
     QCOMPARE(sample->drawn_font().pointSize(), w.font_size->get().toInt());
     // Drawn for real, twice: on screen and into an image.
     w.text_label->repaint();
-    QVERIFY(!w.text_label->grab().isNull());
+    verify_drawn_text(sample, sample->rect(), sample->drawn_font(), sample->shown_text());
     // The family is still the one chosen: named in the font, the caption and the copy.
     QCOMPARE(w.text_label->font().family(), damaged);
-    QCOMPARE(w.font_select->caption(), damaged);
+    verify_caption(w.font_select, damaged);
     QTest::mouseClick(w.copy_font_button, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), damaged);
 }

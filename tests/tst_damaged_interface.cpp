@@ -114,9 +114,9 @@ void TestDamagedInterface::the_sample_is_drawn_only_in_faces_that_pass() {
     QCOMPARE(sample->shown_text(), drawn_text);
     verify_every_face_passes(sample->drawn_font(), drawn_text, ratio);
     QCOMPARE(QFontInfo(sample->drawn_font()).family() == family, own_face);
-    // Drawn for real.
+    // Drawn for real, and in the face the check let through.
     sample->repaint();
-    QVERIFY(!sample->grab().isNull());
+    verify_drawn_text(sample, sample->rect(), sample->drawn_font(), drawn_text);
 
     // The description names the face drawn in, and what was left out and why.
     const QString description = description_of(sample);
@@ -155,7 +155,8 @@ void TestDamagedInterface::the_entry_is_drawn_only_in_faces_that_pass() {
     // Where only the damaged face has a character, Qt is kept from falling back to it.
     QCOMPARE(font.styleStrategy() & QFont::NoFontMerging, merging ? 0 : QFont::NoFontMerging);
     w.text_entry->repaint();
-    QVERIFY(!w.text_entry->grab().isNull());
+    // Drawn inside the entry's frame, the text cursor beside it.
+    verify_drawn_text(w.text_entry, w.text_entry->rect().adjusted(4, 4, -4, -4), font, text, 6);
 }
 
 void TestDamagedInterface::a_name_with_a_letter_only_the_damaged_face_has() {

@@ -286,8 +286,8 @@ void TestFamilyNames::a_damaged_twin_never_reaches_the_renderer() {
             QVERIFY(has_advance_of(drawn, family));
         // Drawn for real, on screen and into an image: Qt would crash on the damaged glyph.
         w.text_label->repaint();
-        QVERIFY(!w.text_label->grab().isNull());
-        QCOMPARE(w.font_select->caption(), family);
+        verify_drawn_text(w.text_label, w.text_label->rect(), drawn, w.text_label->shown_text());
+        verify_caption(w.font_select, family);
     }
     QAbstractItemView* menu = open_menu(test);
     QVERIFY(menu);

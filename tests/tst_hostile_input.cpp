@@ -124,7 +124,10 @@ void TestHostileInput::a_long_text_is_edited_and_copied_whole() {
     auto* entry = qobject_cast<LongTextEntry*>(w.text_entry);
     QVERIFY(entry);
     QVERIFY(entry->drawn_in_part());
-    QVERIFY(!w.text_entry->grab().isNull());
+    // The text around the cursor is drawn across the entry, inside its frame.
+    const QRect inside = entry->rect().adjusted(4, 4, -4, -4);
+    QVERIFY2(drawn_width(entry, inside) > inside.width() / 2,
+             qPrintable(QString::number(drawn_width(entry, inside))));
 
     QTest::keyClick(w.text_entry, Qt::Key_X);
     QTest::keyClick(w.text_entry, Qt::Key_Home);
@@ -425,7 +428,7 @@ void TestHostileInput::odd_family_names_are_shown_and_copied_as_they_are() {
     choose_entry(w.font_select, 0);
     QTest::keyClick(&w.root, Qt::Key_Down);
     QCOMPARE(w.font_family->get(), family);
-    QCOMPARE(w.font_select->caption(), family);
+    verify_caption(w.font_select, family);
     QCOMPARE(w.font_select->itemText(1), family);
     QCOMPARE(QAccessible::queryAccessibleInterface(w.font_select)->text(QAccessible::Value),
              family);

@@ -48,7 +48,7 @@ void TestLiteralFamilyNames::draws_the_family_in_its_own_face() {
     QFETCH(double, advance);
     SHOWN_TEST_WINDOW(literal_families);
     choose_entry(w.font_select, entry_of(w.font_select, family));
-    QCOMPARE(w.font_select->caption(), family);
+    verify_caption(w.font_select, family);
     QVERIFY2(qAbs(glyph_advance_in_em(w.text_label->font()) - advance) < 0.03,
              qPrintable(QFontInfo(w.text_label->font()).family()));
     // Also when reached with the arrow keys, at another size.
@@ -90,7 +90,7 @@ void TestLiteralFamilyNames::gives_qt_a_variable_font_once_for_all_its_instances
     QVERIFY(test.show());
     const qsizetype registrations = font_registrations();
     choose_entry(w.font_select, entry_of(w.font_select, family));
-    QCOMPARE(w.font_select->caption(), family);
+    verify_caption(w.font_select, family);
     // variable.ttf and variable-italic.ttf, 100 named instances each.
     QCOMPARE(font_registrations() - registrations, 2);
     QVERIFY2(qAbs(glyph_advance_in_em(w.text_label->font()) - 0.25) < 0.03,

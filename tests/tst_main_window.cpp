@@ -33,6 +33,7 @@ private slots:
     void choosing_entries_redraws_the_sample();
     void arrow_keys_step_the_family_data();
     void arrow_keys_step_the_family();
+    void a_step_repaints_the_caption();
     void arrow_keys_work_whichever_control_has_focus_data();
     void arrow_keys_work_whichever_control_has_focus();
     void arrow_keys_do_nothing_for_an_unreported_family();
@@ -54,9 +55,9 @@ void TestMainWindow::starts_with_its_initial_texts() {
     QCOMPARE(w.root.size(), QSize(600, 400));
     QCOMPARE(w.dark_mode, false);
     // "Arial" is not installed here and no entry equals it; the caption reads it anyway.
-    QCOMPARE(w.font_select->caption(), "Arial");
+    verify_caption(w.font_select, "Arial");
     QCOMPARE(w.font_select->currentIndex(), -1);
-    QCOMPARE(w.font_size_select->caption(), "25");
+    verify_caption(w.font_size_select, "25");
     QCOMPARE(w.text_entry->text(), "");
     QCOMPARE(w.text_label->text(), "Sample Text");
 #ifndef Q_OS_WIN
@@ -139,16 +140,16 @@ void TestMainWindow::choosing_entries_redraws_the_sample() {
 
     choose_entry(w.font_select, 2);
     QCOMPARE(w.font_family->get(), "Typarium Beta");
-    QCOMPARE(w.font_select->caption(), "Typarium Beta");
+    verify_caption(w.font_select, "Typarium Beta");
     QCOMPARE(QFontInfo(w.text_label->font()).family(), "Typarium Beta");
     QCOMPARE(w.text_label->font().pointSize(), 25);
 
     choose_entry(w.font_size_select, entry_of(w.font_size_select, "40"));
     QCOMPARE(w.font_size->get(), "40");
-    QCOMPARE(w.font_size_select->caption(), "40");
+    verify_caption(w.font_size_select, "40");
     QCOMPARE(w.text_label->font().pointSize(), 40);
     QCOMPARE(QFontInfo(w.text_label->font()).family(), "Typarium Beta");
-    QCOMPARE(w.font_select->caption(), "Typarium Beta");
+    verify_caption(w.font_select, "Typarium Beta");
     QCOMPARE(w.text_label->text(), "Sample Text");
 }
 
@@ -176,11 +177,43 @@ void TestMainWindow::arrow_keys_step_the_family() {
 
     QTest::keyClick(&w.root, Qt::Key(key));
     QCOMPARE(w.font_family->get(), expected);
-    QCOMPARE(w.font_select->caption(), expected);
+    verify_caption(w.font_select, expected);
     QCOMPARE(QFontInfo(w.text_label->font()).family(), expected);
     // The size stays as chosen, in the caption and in the sample.
-    QCOMPARE(w.font_size_select->caption(), "12");
+    verify_caption(w.font_size_select, "12");
     QCOMPARE(w.text_label->font().pointSize(), 12);
+}
+
+void TestMainWindow::a_step_repaints_the_caption() {
+    // Read from the window's own pixels: a fresh grab() would paint the new caption even
+    // where the box was never repainted.
+#ifdef Q_OS_WIN
+    QSKIP("Under Wine the window's pixels as grabbed are not what the box paints anew");
+#endif
+    SHOWN_TEST_WINDOW(fixture_families);
+    BoundComboBox* box = w.font_select;
+    choose_entry(box, 2); // Typarium Beta
+    QVERIFY(test.show()); // active again once the menu has closed
+    const QRect caption = box->caption_area();
+    // The window has painted all there is to paint.
+    QTRY_COMPARE(on_screen(box).copy(caption),
+                 box->grab(caption).toImage().convertToFormat(QImage::Format_RGB32));
+    const QImage beta = on_screen(box);
+
+    QTest::keyClick(&w.root, Qt::Key_Down);
+    QCOMPARE(w.font_family->get(), "Typarium Gamma");
+    QTRY_VERIFY(on_screen(box) != beta);
+    // What changed is the caption: the text drawn grew as "Typarium Gamma" is wider.
+    const QFontMetrics metrics = box->fontMetrics();
+    const int wider = metrics.boundingRect("Typarium Gamma").width() -
+                      metrics.boundingRect("Typarium Beta").width();
+    QVERIFY(wider > 0);
+    const int grown = drawn_width(on_screen(box).copy(caption)) - drawn_width(beta.copy(caption));
+    QVERIFY2(qAbs(grown - wider) <= 1, qPrintable(QString::number(grown)));
+
+    QTest::keyClick(&w.root, Qt::Key_Up);
+    QCOMPARE(w.font_family->get(), "Typarium Beta");
+    QTRY_COMPARE(on_screen(box), beta);
 }
 
 void TestMainWindow::arrow_keys_work_whichever_control_has_focus_data() {
@@ -220,7 +253,7 @@ void TestMainWindow::arrow_keys_do_nothing_for_an_unreported_family() {
         QTest::keyClick(&w.root, Qt::Key_Down);
         QTest::keyClick(&w.root, Qt::Key_Up);
         QCOMPARE(w.font_family->get(), "Arial");
-        QCOMPARE(w.font_select->caption(), "Arial");
+        verify_caption(w.font_select, "Arial");
         QCOMPARE(w.text_label->font(), before);
         int shown_windows = 0; // a message box would be a second one
         for (QWidget* top_level : QApplication::topLevelWidgets())
@@ -253,7 +286,7 @@ void TestMainWindow::drop_down_moves_on_from_the_family_shown() {
     choose_entry(w.font_select, 0); // Typarium Sans
     QTest::keyClick(&w.root, Qt::Key_Down);
     QTest::keyClick(&w.root, Qt::Key_Down);
-    QCOMPARE(w.font_select->caption(), "Typarium Beta");
+    verify_caption(w.font_select, "Typarium Beta");
 
     if (how == "wheel") {
         const QPointF centre = w.font_select->rect().center();
@@ -278,7 +311,7 @@ void TestMainWindow::reaches_a_family_installed_after_start() {
     QCOMPARE(w.font_family->get(), "Typarium Gamma");
     QCOMPARE(QFontInfo(w.text_label->font()).family(), "Typarium Gamma");
     QCOMPARE(w.font_select->count(), 2); // the menu keeps the families it started with
-    QCOMPARE(w.font_select->caption(), "Typarium Gamma");
+    verify_caption(w.font_select, "Typarium Gamma");
 
     // An uninstalled current family stops the arrow keys, as any unreported one does.
     test.families.removeAll("Typarium Gamma");

@@ -19,6 +19,7 @@
 #include "faces/resolved_face.h"
 #include "platform/face_check.h"
 #include "platform/font_families.h"
+#include "support/test_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -148,7 +149,7 @@ void TestWindowsFonts::steps_onto_a_family_and_draws_it_in_its_own_face() {
     MainWindow window(system_platform());
     step_onto(window, family);
     QCOMPARE(window.font_family->get(), family);
-    QCOMPARE(window.font_select->caption(), family);
+    verify_caption(window.font_select, family);
     QCOMPARE(drawn_face(window.text_label->font()).family, family);
     QCOMPARE(QFontInfo(window.text_label->drawn_font()).family(), name_known_to_system(family));
     QCOMPARE(sample_description(window), family + " has every character shown.");
@@ -195,7 +196,8 @@ void TestWindowsFonts::steps_past_a_family_removed_while_it_runs() {
     // The removed family is the current one: no press finds it, so nothing changes.
     change_font_with_arrows(window, Qt::Key_Down);
     QCOMPARE(window.font_family->get(), late_family);
-    QVERIFY(!window.text_label->grab().isNull());
+    verify_drawn_text(window.text_label, window.text_label->rect(), window.text_label->drawn_font(),
+                      window.text_label->shown_text());
     // From the family before it, Down steps past it.
     window.font_family->set(before);
     change_font_with_arrows(window, Qt::Key_Down);
@@ -245,13 +247,15 @@ void TestWindowsFonts::draws_the_damaged_family_in_the_interface_font() {
     QCOMPARE(window.font_family->get(), huge_glyph_family);
     window.root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
-    QVERIFY(!window.text_label->grab().isNull());
+    verify_drawn_text(window.text_label, window.text_label->rect(), window.text_label->drawn_font(),
+                      window.text_label->shown_text());
     QCOMPARE(sample_description(window),
              huge_glyph_family + " fails to draw a character shown; the sample is drawn in " +
                  drawn_face(window.text_label->drawn_font()).family + ".");
     // The family menu draws each family's name; this one's has a "g".
     window.font_select->showPopup();
-    QVERIFY(!window.font_select->view()->grab().isNull());
+    QVERIFY(drawn_text_width(window.font_select->view(),
+                             entry_of(window.font_select, huge_glyph_family)) > 0);
     window.font_select->hidePopup();
 }
 

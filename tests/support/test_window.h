@@ -7,8 +7,10 @@
 
 #include "app/main_window.h"
 #include "controls/bound_combo_box.h"
+#include "controls/caption_reading.h"
 #include "controls/text_variable.h"
 #include "support/widget_input.h"
+#include "support/drawn_pixels.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -17,6 +19,8 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
 #include <QTest>
 #include <QToolTip>
 
@@ -63,23 +67,35 @@ inline int entry_of(BoundComboBox* box, const QString& text) {
     return box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
-// Width of what is drawn in `row` of the open menu: from the leftmost to the rightmost pixel
-// that differs from the row's background.
-inline int drawn_text_width(QAbstractItemView* menu, int row) {
-    const QRect area = menu->visualRect(menu->model()->index(row, 0));
-    const QImage image = menu->viewport()->grab(area).toImage();
-    const QRgb background = image.pixel(image.width() - 1, 0);
-    int left = image.width();
-    int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != background) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-            }
-        }
+// Checks that `box` shows `caption`: screen readers read it (the box's name on AT-SPI, its
+// value on UI Automation; see controls/caption_reading.h), and what is drawn where the caption
+// goes is as wide as the caption drawn in the box's font, cut with an ellipsis to its room.
+inline void verify_caption(BoundComboBox* box, const QString& caption) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(face);
+    QCOMPARE(face->text(caption_is_name ? QAccessible::Name : QAccessible::Value), caption);
+#ifdef Q_OS_WIN
+    // The Windows styles shade the caption's room from side to side, so what is drawn there
+    // is not told from its background by the row's last pixel.
+    return;
+#endif
+    const QRect area = box->caption_area();
+    QImage expected(area.size() * box->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    expected.setDevicePixelRatio(box->devicePixelRatioF());
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.setFont(box->font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(), area.size()), Qt::AlignLeft | Qt::AlignVCenter,
+                         box->fontMetrics().elidedText(caption, Qt::ElideRight, area.width()));
     }
-    return right < 0 ? 0 : right - left + 1;
+    const int drawn = drawn_width(box->grab(area).toImage());
+    QVERIFY2(qAbs(drawn - drawn_width(expected)) <= 1,
+             qPrintable(QStringLiteral("%1 pixels drawn where \"%2\" takes %3")
+                            .arg(drawn)
+                            .arg(caption)
+                            .arg(drawn_width(expected))));
 }
 
 // The tooltip a user gets on resting the mouse on `control`.
@@ -112,7 +128,7 @@ inline void check_sample_description(const QStringList& installed) {
     QFETCH(QString, expected);
     SHOWN_TEST_WINDOW(installed);
     choose_entry(w.font_select, entry_of(w.font_select, family));
-    QCOMPARE(w.font_select->caption(), family);
+    verify_caption(w.font_select, family);
     show_text(w, text);
     if (QTest::currentTestFailed())
         return;

@@ -13,7 +13,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 source "$source_dir/tests/support/report.sh"
 
-qt_dir=$(sed -n 's/^TYPARIUM_WINDOWS_QT:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -111,28 +110,23 @@ for part in HarfBuzz PCRE2 zlib libpng Binary-Decimal; do
         grep -qi "^- .*$part" "$work/unzipped/$top/licenses/Qt-third-party-notices.txt"
 done
 
-# The helper programs of the session: a plain Qt program, the GDI family lister and a
-# UI Automation reader.
-mkdir -p "$work/minimal_qt"
-if cmake -S "$here/minimal_qt" -B "$work/minimal_qt" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-    -DTYPARIUM_WINDOWS_QT="$qt_dir" -DCMAKE_PREFIX_PATH="$qt_dir" -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake > "$work/minimal.log" 2>&1 &&
-    cmake --build "$work/minimal_qt" >> "$work/minimal.log" 2>&1 &&
-    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -I "$source_dir" \
-        "$source_dir/platform/gdi_font_families.cpp" "$source_dir/platform/reported_typefaces.cpp" \
-        "$here/list_families.cpp" -lgdi32 \
-        -o "$work/list_families.exe" >> "$work/minimal.log" 2>&1 &&
-    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -municode "$here/uia_probe.cpp" \
-        -lole32 -loleaut32 -luuid -o "$work/uia_probe.exe" >> "$work/minimal.log" 2>&1 &&
+# The helper programs of the session, built with the exe (tests/windows/CMakeLists.txt): a
+# plain Qt program, the GDI family lister and a UI Automation reader.
+helpers=$build_dir/helpers
+missing=""
+for helper in minimal_qt list_families uia_probe; do
+    [[ -f $helpers/$helper.exe ]] || missing+=" $helper.exe"
+done
+if [[ -z $missing ]] &&
     /usr/bin/python3 "$source_dir/tests/fonts/make_fixture_fonts.py" "$work/fonts" \
-        >> "$work/minimal.log" 2>&1; then
-    session=$(/usr/bin/python3 "$here/exe_session.py" "$exe" "$work/minimal_qt/minimal_qt.exe" \
-        "$work/list_families.exe" "$work/uia_probe.exe" "$work/fonts")
+        > "$work/fonts.log" 2>&1; then
+    session=$(/usr/bin/python3 "$here/exe_session.py" "$exe" "$helpers/minimal_qt.exe" \
+        "$helpers/list_families.exe" "$helpers/uia_probe.exe" "$work/fonts")
     counted "$session"
 else
-    cat "$work/minimal.log"
-    fail "building the helper programs of the Wine session"
+    [[ -z $missing ]] && cat "$work/fonts.log"
+    fail "the helper programs of the Wine session:${missing:- the fixture fonts not made}" \
+        "(built with TYPARIUM_WINDOWS_TESTS=ON)"
 fi
 
 finish
