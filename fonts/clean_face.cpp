@@ -6,6 +6,7 @@
 #include "fonts/drawable_family.h"
 #include "fonts/drawn_face.h"
 #include "fonts/faces_for_text.h"
+#include "fonts/text_faces.h"
 #include "platform/face_check.h"
 #include "platform/font_families.h"
 #include "platform/fonts_log.h"
@@ -85,7 +86,8 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
         }
     }
     for (const FallbackFace& fallback : fallback_faces(fallen_back_from, text)) {
-        if (fallback.family.compare(own_family, Qt::CaseInsensitive) != 0)
+        if (fallback.family.compare(own_family, Qt::CaseInsensitive) != 0 &&
+            may_stand_in_for_text(fallback.family))
             faces.append({fallback.family, fallback.characters});
     }
     const FacesForText walked =
@@ -126,7 +128,9 @@ void use_clean_interface_font(QStringView own_texts) {
     QFont interface_font = QGuiApplication::font();
     // Usually a generic name such as "Sans Serif", which Qt lists among its families without
     // having a font of that name, so ask the system which font it means.
-    const QString family = closest_installed_family(interface_font.family());
+    // Never a symbol font, which would draw every text of the window in its symbols.
+    const QString family = text_substitute(
+        interface_font.family(), closest_installed_family(interface_font.family()), own_texts);
     if (!family.isEmpty() && family != interface_font.family())
         interface_font.setFamilies({drawable_family(family)});
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -91,7 +91,7 @@ QString macintosh_name(quint16 index) {
     if (index >= 68 && index <= 93)
         return QChar(u'a' + (index - 68));
     // Another standard name: a glyph, but none of the letters or digits.
-    return QStringLiteral("standard%1").arg(index).prepend(u'x');
+    return QStringLiteral("standard-%1").arg(index);
 }
 
 // The names a version 2 'post' table gives glyphs; empty for any other version.
@@ -102,15 +102,15 @@ QStringList post_glyph_names(const QByteArray& post) {
     QList<quint16> indices;
     for (quint16 i = 0; i < glyphs; ++i)
         indices.append(u16(post, 34 + 2 * i));
-    QStringList pascal;
+    QStringList stored_names;
     for (qsizetype at = 34 + 2 * qsizetype(glyphs); at < post.size();) {
         const int length = quint8(post[at]);
-        pascal.append(QString::fromLatin1(post.mid(at + 1, length)));
+        stored_names.append(QString::fromLatin1(post.mid(at + 1, length)));
         at += 1 + length;
     }
     QStringList names;
     for (const quint16 index : std::as_const(indices))
-        names.append(index < 258 ? macintosh_name(index) : pascal.value(index - 258));
+        names.append(index < 258 ? macintosh_name(index) : stored_names.value(index - 258));
     return names;
 }
 
