@@ -65,6 +65,12 @@ void TestSymbolFonts::tells_symbol_fonts_from_their_files_data() {
     QTest::newRow("Wine's Webdings") << wine + "webdings.ttf" << true << symbol_map;
     // Its glyphs are named for digits and letters, but the map is a symbol one.
     QTest::newRow("Wine's Marlett") << wine + "marlett.ttf" << true << symbol_map;
+    // Without glyph names: Symbol still claims the symbol code page; DejaVu Sans, claiming
+    // nothing, is taken to draw letters.
+    QTest::newRow("Wine's Symbol without glyph names")
+        << "without-names/symbol.ttf" << true << "claims the symbol character set";
+    QTest::newRow("DejaVu Sans without glyph names")
+        << "without-names/DejaVuSans.ttf" << false << "taken to draw its letters as letters";
     QTest::newRow("DejaVu Sans") << dejavu + "DejaVuSans.ttf" << false << "named for them";
     QTest::newRow("Wine's Tahoma") << wine + "tahoma.ttf" << false << "named for them";
     QTest::newRow("Nimbus Sans, OpenType")
@@ -81,7 +87,7 @@ void TestSymbolFonts::tells_symbol_fonts_from_their_files() {
     const SymbolVerdict verdict = symbol_font_file({debian_font(path), 0});
     QVERIFY2(verdict.symbol == symbol, qPrintable(verdict.reason));
     QVERIFY2(verdict.reason.contains(told_by), qPrintable(verdict.reason));
-    QVERIFY(!verdict.assumed);
+    QCOMPARE(verdict.assumed, told_by.contains("taken to draw"));
 }
 
 void TestSymbolFonts::glyph_names_say_what_a_face_draws_data() {
