@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
+#include "platform/cff_glyph_names.h"
 #include "platform/font_families.h"
 #include "platform/fonts_log.h"
 #include "platform/symbol_font.h"
@@ -11,10 +12,10 @@
 // GDI's view of a family: the character sets it enumerates the family in, and the tables of
 // the font it selects for the name. A symbol font is one GDI enumerates in SYMBOL_CHARSET,
 // whose OS/2 table claims the symbol character set, or whose only Microsoft character map is
-// a Symbol subtable; else the names of the glyphs its 'post' table (version 2) gives the
-// Latin letters and the digits tell, as on other systems. A font with no such names (a 'post'
-// table of version 3, an OpenType font with CFF outlines, whose names are not read here) is
-// taken to draw its letters as letters.
+// a Symbol subtable; else the names of the glyphs it draws for the Latin letters and the digits
+// tell, as on other systems: the names of its 'post' table (version 2) or, in an OpenType font
+// with CFF outlines, of its CFF table. A font with no such names (a 'post' table of version 3
+// and no CFF table, a CID-keyed CFF font) is taken to draw its letters as letters.
 
 namespace {
 
@@ -132,8 +133,10 @@ SymbolVerdict verdict_of(const QString& family) {
         } else if (claims_symbol_code_page(font_table(context, table_tag('O', 'S', '/', '2')))) {
             verdict = {true, QStringLiteral("its OS/2 table claims the symbol character set")};
         } else {
-            const QStringList names =
+            QStringList names =
                 post_glyph_names(font_table(context, table_tag('p', 'o', 's', 't')));
+            if (names.isEmpty())
+                names = cff_glyph_names(font_table(context, table_tag('C', 'F', 'F', ' ')));
             const GlyphNamesSay say = what_glyph_names_say([&](char32_t character) {
                 const wchar_t text = wchar_t(character);
                 WORD glyph = 0;
