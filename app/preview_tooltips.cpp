@@ -12,6 +12,7 @@
 #include "faces/drawable_family.h"
 #include "faces/faces_for_text.h"
 #include "faces/resolved_face.h"
+#include "faces/text_faces.h"
 #include "fonts/missing_characters.h"
 
 #include <QFrame>
@@ -107,9 +108,17 @@ QString sample_description(const MainWindow& window) {
             : without_characters(window.text_label->text(), left_out_characters),
         [&alone](char32_t code_point) { return alone.supportsCharacter(code_point); },
         listed_characters);
-    sentences << (characters.missing == 0
-                      ? QStringLiteral("%1 has every character shown.").arg(face.family)
-                      : lacking_text(face.family, characters));
+    // A symbol font has the letters typed, but draws other symbols for them.
+    const bool symbols = draws_symbols_for_letters(face.family);
+    if (symbols) {
+        sentences << QStringLiteral("%1 is a symbol font: it draws its own symbols in place of "
+                                    "the letters typed.")
+                         .arg(face.family);
+    }
+    if (characters.missing > 0)
+        sentences << lacking_text(face.family, characters);
+    else if (!symbols)
+        sentences << QStringLiteral("%1 has every character shown.").arg(face.family);
     return sentences.join(u' ') + left_out;
 }
 

@@ -6,6 +6,7 @@
 #include "faces/clean_face.h"
 #include "faces/faces_for_text.h"
 #include "faces/family_face.h"
+#include "faces/text_faces.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,12 +34,14 @@ public:
 protected:
     // The family's name in its own face where that draws it cleanly, else in the interface
     // font; either way every face the name is drawn in passes the check, and a character that
-    // only failing faces have is left out.
+    // only failing faces have is left out. A symbol font would draw its name in symbols of
+    // its own, which nobody could read: its name is in the interface font.
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         const QString family = index.data().toString();
         std::optional<CleanDrawing> drawing;
-        if (const auto face = own_face(family, option->font))
+        if (const auto face =
+                draws_symbols_for_letters(family) ? std::nullopt : own_face(family, option->font))
             drawing = clean_drawing(*face, family, ratio_);
         if (!drawing || drawing->own_face_refused)
             drawing = clean_drawing(option->font, family, ratio_);

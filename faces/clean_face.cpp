@@ -6,6 +6,7 @@
 #include "faces/drawable_family.h"
 #include "faces/faces_for_text.h"
 #include "faces/resolved_face.h"
+#include "faces/text_faces.h"
 #include "platform/face_check.h"
 #include "platform/font_families.h"
 #include "platform/fonts_log.h"
@@ -193,7 +194,8 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
         }
     }
     for (const FallbackFace& fallback : faces_known.fallbacks(fallen_back_from, characters)) {
-        if (fallback.family.compare(own_family, Qt::CaseInsensitive) != 0)
+        if (fallback.family.compare(own_family, Qt::CaseInsensitive) != 0 &&
+            may_stand_in_for_text(fallback.family))
             faces.append({fallback.family, fallback.characters});
     }
     const FacesForText walked =
@@ -260,7 +262,9 @@ QString use_clean_interface_font(QStringView own_texts) {
     QFont interface_font = QGuiApplication::font();
     // Usually a generic name such as "Sans Serif", which Qt lists among its families without
     // having a font of that name, so ask the system which font it means.
-    const QString family = closest_installed_family(interface_font.family());
+    // Never a symbol font, which would draw every text of the window in its symbols.
+    const QString family = text_substitute(
+        interface_font.family(), closest_installed_family(interface_font.family()), own_texts);
     if (!family.isEmpty() && family != interface_font.family())
         interface_font.setFamilies({drawable_family(family)});
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -3,6 +3,7 @@
 
 #include "faces/drawable_family.h"
 
+#include "faces/text_faces.h"
 #include "fonts/renamed_font.h"
 #include "platform/face_check.h"
 #include "platform/font_families.h"
@@ -135,7 +136,7 @@ QString drawable_family(const QString& family) {
         return known;
     // What the system draws for this name: the family itself when it is installed, so a
     // family Qt lacks is looked up among the files only when it is installed.
-    const QString closest = closest_installed_family(family);
+    QString closest = closest_installed_family(family);
     if (closest == family) {
         // Installed since Qt read the system's fonts, or named so that Qt would look for
         // something else: teach Qt its files, once, or where the system gives none, have Qt
@@ -151,6 +152,9 @@ QString drawable_family(const QString& family) {
             return *name;
         }
     }
+    // A family drawn in place of another is never a symbol font.
+    if (closest.compare(family, Qt::CaseInsensitive) != 0)
+        closest = text_substitute(family, closest);
     return closest.isEmpty() ? family : name_known_to_system(closest);
 }
 

@@ -4,7 +4,8 @@
 # Builds typarium.exe, its zip and the Qt tests for Windows (scripts/build-windows.sh), runs
 # those tests as Windows programs under Wine, then checks the exe and the zip as a Windows
 # user meets them (tests/windows/check_exe.sh) and the program scaled, in both modes and with
-# the clipboard held by another program (tests/windows/check_look.sh).
+# the clipboard held by another program (tests/windows/check_look.sh), and among symbol fonts
+# (tests/windows/check_symbols.sh).
 # usage: test-windows.sh [BUILD_DIR]      (default: build-windows in the checkout)
 # TYPARIUM_WINDOWS_BUILD_LOG: the output of a build-windows.sh run (with TYPARIUM_WINDOWS_TESTS=ON)
 # that has already built BUILD_DIR, as scripts/test.sh runs it in the background; the build is
@@ -43,4 +44,6 @@ status=0
 bash tests/windows/check_exe.sh "$build_dir" "$exe" "$zip" || status=1
 # Scaled, dark and light, and a copy refused by another program holding the clipboard.
 bash tests/windows/check_look.sh "$build_dir" "$exe" || status=1
+# Among symbol fonts: the family menu's rows and the window's texts read as written.
+bash tests/windows/check_symbols.sh "$build_dir" "$exe" || status=1
 exit $status
