@@ -154,9 +154,10 @@ void TestDamagedInterface::the_entry_is_drawn_only_in_faces_that_pass() {
     verify_every_face_passes(font, text, w.text_entry->devicePixelRatioF());
     // Where only the damaged face has a character, Qt is kept from falling back to it.
     QCOMPARE(font.styleStrategy() & QFont::NoFontMerging, merging ? 0 : QFont::NoFontMerging);
+    // Without the focus the entry draws no text cursor, which blinks: only the text is drawn.
+    w.text_entry->clearFocus();
     w.text_entry->repaint();
-    // Drawn inside the entry's frame, the text cursor beside it.
-    verify_drawn_text(w.text_entry, w.text_entry->rect().adjusted(4, 4, -4, -4), font, text, 6);
+    verify_drawn_text(w.text_entry, w.text_entry->rect().adjusted(4, 4, -4, -4), font, text);
 }
 
 void TestDamagedInterface::a_name_with_a_letter_only_the_damaged_face_has() {
