@@ -37,7 +37,11 @@ from x_screen import screen_rows  # noqa: E402
 FONT_FOLDERS = ["fonts-urw-base35/usr/share/fonts/opentype/urw-base35",
                 "fonts-wine/usr/share/wine/fonts",
                 "fonts-dejavu-core/usr/share/fonts/truetype/dejavu"]
-SYMBOL_FAMILIES = ["D050000L", "Standard Symbols PS", "Symbol", "Wingdings"]
+# Every symbol family of the two packages: Ghostscript's two and Wine's Symbol map the code
+# points of letters to symbol glyphs in a Unicode cmap; Wine's Wingdings, Webdings and Marlett
+# have a Microsoft Symbol cmap.
+SYMBOL_FAMILIES = ["D050000L", "Standard Symbols PS", "Symbol", "Wingdings", "Webdings",
+                   "Marlett"]
 TEXT_FAMILY = "DejaVu Serif"
 TYPED = "Hello 123"
 
