@@ -32,6 +32,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support
 from atspi_bridge import Bridge, pyatspi  # noqa: E402
 from font_files import fonts_conf  # noqa: E402
 from ocr import bands, read_line, same_text  # noqa: E402
+from session_checks import wait_until  # noqa: E402
 from x_screen import screen_rows  # noqa: E402
 
 FONT_FOLDERS = ["fonts-urw-base35/usr/share/fonts/opentype/urw-base35",
@@ -79,6 +80,20 @@ def pixels_of(accessible):
     return screen_rows(frame_buffer, x, y, width, height)
 
 
+def settled_pixels(accessible):
+    """What the screen shows where `accessible` is, once it has stayed the same for 0.2 s: the
+    X server has drawn what the program painted last."""
+    seen = [None]
+
+    def unchanged():
+        now = pixels_of(accessible)
+        same, seen[0] = now == seen[0], now
+        return same
+
+    wait_until(unchanged, bridge.timeout, between=bridge.pump, interval=0.2)
+    return seen[0]
+
+
 def ink(rows, margin=4):
     """The part of the image that holds anything unlike its top-left pixel, with `margin`
     pixels of the ground round it."""
@@ -112,18 +127,24 @@ def open_menu_at(box, family):
         xdotool("key", *["Down" if steps > 0 else "Up"] * abs(steps))
     if not wait_for(lambda: highlighted(box) == [family]):
         return None
-    # The row drawn highlighted, after the view has scrolled to it.
-    time.sleep(0.3)
     return family_items(box)[names.index(family)]
 
 
 def read_row(box, family):
-    """The family's row in the open menu, read by OCR; the menu is closed again."""
+    """The family's row in the open menu, read by OCR; the menu is closed again. Read again
+    for up to 5 s until it reads as the name, in case the view had not yet scrolled to it."""
     item = open_menu_at(box, family)
-    read = read_line(pixels_of(item)) if item else None
+    read = [None]
+
+    def reads_name():
+        read[0] = read_line(settled_pixels(item))
+        return same_text(read[0], family)
+
+    if item:
+        wait_for(reads_name, timeout=5)
     xdotool("key", "Escape")
     wait_for(lambda: not box.getState().contains(pyatspi.STATE_EXPANDED))
-    return read
+    return read[0]
 
 
 def choose_and_type(box, entry, sample, family):
@@ -144,8 +165,7 @@ def choose_and_type(box, entry, sample, family):
     # Back to the drop-down for the next family.
     xdotool("key", "shift+Tab", "shift+Tab")
     wait_for(lambda: box.getState().contains(pyatspi.STATE_FOCUSED))
-    time.sleep(0.3)
-    return sample.description, read_line(ink(pixels_of(sample)))
+    return sample.description, read_line(ink(settled_pixels(sample)))
 
 
 # The program sees Debian's fonts alone, DejaVu Sans first for the interface font.
