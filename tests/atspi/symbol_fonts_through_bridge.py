@@ -23,7 +23,6 @@ Prints what was read, a PASS or FAIL line per check and a count.
 """
 import os
 import pathlib
-import subprocess
 import sys
 import tempfile
 import time
@@ -174,14 +173,15 @@ conf = pathlib.Path(work.name) / "fonts.conf"
 conf.write_text(fonts_conf([debian_fonts / folder for folder in FONT_FOLDERS],
                            cache=pathlib.Path(work.name) / "cache", interface=["DejaVu Sans"]))
 os.environ["FONTCONFIG_FILE"] = str(conf)
-subprocess.run(["fc-cache"], check=True)
 
 start = time.monotonic()
 bridge.start()
 window_id, window = bridge.window("Typarium")
 all_controls = controls(window)
-if len(all_controls) < 4:
-    give_up(f"the window shows {len(all_controls)} controls")
+roles = [control.getRoleName() for control in all_controls[:4]]
+if roles != ["combo box", "combo box", "text", "label"]:
+    give_up(f"the window's first controls are {roles}, not the two drop-downs, the entry and "
+            "the sample")
 family, _, entry, sample = all_controls[:4]
 xdotool("windowfocus", "--sync", window_id)
 # The pointer away from the window, so that it highlights no row.
