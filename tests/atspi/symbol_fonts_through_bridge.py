@@ -5,12 +5,13 @@
 the screen's pixels by OCR (tesseract, tests/support/ocr.py) and the sample's description
 from another process through the AT-SPI bridge, while real key presses drive it.
 
-usage: symbol_fonts_through_bridge.py TYPARIUM CLOSE_WINDOW DEBIAN_FONTS FRAME_BUFFER
+usage: symbol_fonts_through_bridge.py TYPARIUM CLOSE_WINDOW DEBIAN_FONTS
 
 DEBIAN_FONTS holds Debian's fonts-urw-base35, fonts-wine and fonts-dejavu-core unpacked
 (tests/fonts/fetch_debian_fonts.sh); the program sees those fonts alone, with DejaVu Sans as
-the interface font. FRAME_BUFFER is the file in which the X server keeps its screen (Xvfb
--fbdir). Run by bridge_session.sh (READER) in its own X server and session bus.
+the interface font. Run by bridge_session.sh (READER) in a session bus of its own; it starts
+its own X server, whose screen it reads from the file Xvfb keeps it in
+(tests/support/x_screen.py).
 
 - Each symbol family's row in the family menu reads as the family's name, highlighted and
   scrolled to as the keyboard reaches it; a text family's row too.
@@ -21,6 +22,7 @@ the interface font. FRAME_BUFFER is the file in which the X server keeps its scr
 
 Prints what was read, a PASS or FAIL line per check and a count.
 """
+import atexit
 import os
 import pathlib
 import sys
@@ -32,7 +34,7 @@ from atspi_bridge import Bridge, pyatspi  # noqa: E402
 from font_files import fonts_conf  # noqa: E402
 from ocr import bands, read_line, same_text  # noqa: E402
 from session_checks import wait_until  # noqa: E402
-from x_screen import screen_rows  # noqa: E402
+from x_screen import Screen  # noqa: E402
 
 FONT_FOLDERS = ["fonts-urw-base35/usr/share/fonts/opentype/urw-base35",
                 "fonts-wine/usr/share/wine/fonts",
@@ -48,7 +50,7 @@ TYPED = "Hello 123"
 bridge = Bridge(timeout=15)
 check, give_up = bridge.report.check, bridge.give_up
 wait_for, xdotool = bridge.wait_for, bridge.xdotool
-debian_fonts, frame_buffer = pathlib.Path(sys.argv[3]), sys.argv[4]
+debian_fonts = pathlib.Path(sys.argv[3])
 
 
 def controls(window):
@@ -76,7 +78,7 @@ def highlighted(box):
 def pixels_of(accessible):
     """What the screen shows where the bridge places `accessible`."""
     x, y, width, height = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return screen_rows(frame_buffer, x, y, width, height)
+    return screen.rows(x, y, width, height)
 
 
 def settled_pixels(accessible):
@@ -173,6 +175,10 @@ conf = pathlib.Path(work.name) / "fonts.conf"
 conf.write_text(fonts_conf([debian_fonts / folder for folder in FONT_FOLDERS],
                            cache=pathlib.Path(work.name) / "cache", interface=["DejaVu Sans"]))
 os.environ["FONTCONFIG_FILE"] = str(conf)
+screen = Screen()
+# Stopped last, once the program has ended (the bridge's close and give_up end the script).
+atexit.register(screen.stop)
+os.environ["DISPLAY"] = screen.display
 
 start = time.monotonic()
 bridge.start()
