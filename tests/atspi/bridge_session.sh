@@ -5,7 +5,9 @@
 # the AT-SPI bridge from another process. Run it in its own X server and session bus
 # (CMake's X_SESSION):
 #   xvfb-run -a dbus-run-session -- bash bridge_session.sh TYPARIUM CLOSE_WINDOW
-# READER names the reading script in this folder (read_through_bridge.py unless set).
+# READER names the reading script in this folder (read_through_bridge.py unless set). A reader
+# that starts an X server of its own (symbol_fonts_through_bridge.py) runs in the bus alone:
+#   dbus-run-session -- bash bridge_session.sh TYPARIUM CLOSE_WINDOW ARGUMENTS...
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/session.sh"
