@@ -25,11 +25,16 @@ LongTextEntry::LongTextEntry(QWidget* parent)
 }
 
 void LongTextEntry::use_clean_faces() {
-    QString drawn = text();
+    const QString all = text();
+    QStringView drawn = all;
     if (drawn_in_part_) {
         const qsizetype start = qMax<qsizetype>(0, cursorPosition() - drawn_around_cursor);
         drawn = drawn.mid(start, cursorPosition() + drawn_around_cursor - start);
     }
+    use_clean_faces_for(drawn);
+}
+
+void LongTextEntry::use_clean_faces_for(QStringView drawn) {
     CleanDrawing drawing =
         shown_faces_.drawing(QApplication::font(this), drawn, devicePixelRatioF());
     // A character that only failing faces have cannot be left out of what the user typed:

@@ -64,6 +64,7 @@ private:
     // Draws what is shown of the text (all of it, or the part around the cursor) only in
     // faces that pass the face check at the entry's size.
     void use_clean_faces();
+    void use_clean_faces_for(QStringView drawn);
 
     // Keys and undo (long_text_entry_keys.cpp).
     // Moves the cursor by characters or words, or deletes the next character, in a long text,

@@ -22,6 +22,15 @@ void LongTextEntry::paste_text(const QString& pasted) {
         return;
     if (pasted.isEmpty() && !hasSelectedText())
         return;
+    // The faces for the text as it is to be, before Qt lays it out: otherwise Qt lays out the
+    // whole text twice, in the faces it was drawn in and again in those it is drawn in, and
+    // each face of a fallback it loads costs a search through the installed fonts.
+    if (!drawn_in_part_) {
+        QString after = text();
+        after.replace(hasSelectedText() ? selectionStart() : cursorPosition(), selectionLength(),
+                      pasted);
+        use_clean_faces_for(after);
+    }
     // As Qt's own paste: an undo step of its own, apart from the typing before and after it.
     end_undo_step();
     insert(pasted);

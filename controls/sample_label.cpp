@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -21,17 +22,22 @@ constexpr qsizetype most_shown_characters = 1 << 16;
 constexpr qsizetype first_measured_characters = 256;
 constexpr int least_filled_width = 4096;
 
-// The beginning of `text` at least `width` pixels wide in `metrics`, measured in growing
-// pieces so that a long text costs no more than the piece that fills the width; the whole of
-// `text` when it is narrower. `cut` tells which.
-QString beginning_filling(const QString& text, const QFontMetrics& metrics, int width, bool& cut) {
+// The beginning of `text` at least `width` pixels wide when drawn in the font `drawn_in`
+// gives it, measured in growing pieces so that a long text costs no more than the piece that
+// fills the width; the whole of `text` when it is narrower. `cut` tells which. Each piece is
+// measured only in the font it is to be drawn in: measured in another, Qt would load that
+// font's fallback faces too.
+QString beginning_filling(const QString& text, const std::function<QFont(const QString&)>& drawn_in,
+                          int width, bool& cut) {
     for (qsizetype length = first_measured_characters; length < text.size(); length *= 4) {
         qsizetype end = length;
         if (text.at(end - 1).isHighSurrogate())
             --end; // keep a surrogate pair whole
-        if (end >= most_shown_characters || metrics.horizontalAdvance(text.left(end)) >= width) {
+        const QString piece = text.left(end);
+        if (end >= most_shown_characters ||
+            QFontMetrics(drawn_in(piece)).horizontalAdvance(piece) >= width) {
             cut = true;
-            return text.left(end);
+            return piece;
         }
     }
     cut = false;
@@ -95,22 +101,15 @@ void SampleLabel::refresh() const {
     seen_ratio_ = ratio;
     valid_ = true;
     const int width = qMax(least_filled_width, screen() ? screen()->virtualSize().width() : 0);
-    shown_ = beginning_filling(text, QFontMetrics(font()), width, cut_);
     // Qt renders the glyphs at the font's size times the ratio of the screen drawn on.
-    CleanDrawing drawing = shown_faces_.drawing(font(), shown_, ratio);
+    const auto drawn_in = [this, ratio](const QString& piece) {
+        return shown_faces_.drawing(font(), piece, ratio).font;
+    };
+    shown_ = beginning_filling(text, drawn_in, width, cut_);
+    const CleanDrawing& drawing = shown_faces_.drawing(font(), shown_, ratio);
     drawn_ = drawing.font;
     left_out_ = drawing.left_out;
     refused_ = drawing.refused;
-    if (drawn_ != font())
-        shown_ = beginning_filling(text, QFontMetrics(drawn_), width, cut_);
-    // What the fallback faces lack is drawn by Qt's own fallback, which may differ with the
-    // font; a text measured afresh is checked afresh, at no cost for characters seen before.
-    if (drawn_ != font() && shown_.size() > 0) {
-        drawing = shown_faces_.drawing(font(), shown_, ratio);
-        drawn_ = drawing.font;
-        left_out_ = drawing.left_out;
-        refused_ = drawing.refused;
-    }
     drawn_text_ = without_characters(shown_, left_out_);
 }
 
