@@ -33,7 +33,7 @@ QString beginning_filling(const QString& text, const std::function<QFont(const Q
         qsizetype end = length;
         if (text.at(end - 1).isHighSurrogate())
             --end; // keep a surrogate pair whole
-        const QString piece = text.left(end);
+        QString piece = text.left(end);
         if (end >= most_shown_characters ||
             QFontMetrics(drawn_in(piece)).horizontalAdvance(piece) >= width) {
             cut = true;

@@ -9,8 +9,8 @@
 #include "controls/bound_combo_box.h"
 #include "controls/caption_reading.h"
 #include "controls/text_variable.h"
-#include "support/widget_input.h"
 #include "support/drawn_pixels.h"
+#include "support/widget_input.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
