@@ -494,6 +494,11 @@ void TestLongTextEntry::a_long_text_is_drawn_as_its_characters() {
     // Every fixture glyph is a box of some twenty pixels: a screenful of letters is hundreds.
     const qsizetype inked = differing_pixels(drawn, drawing_of(*empty));
     QVERIFY2(inked > 300, qPrintable(QString::number(inked)));
+#ifdef Q_OS_WIN
+    // Under Wine the entry's drawing and Qt's line edit's are not alike pixel for pixel
+    // (docs/windows.md): there the check ends with the ink above.
+    QSKIP("the entry's pixels are compared with Qt's line edit's on Linux only");
+#endif
     // Inside the frame and the text margins; the entry clips its text at the right margin,
     // where Qt draws on to the frame.
     const QRect text_area = entry->rect().adjusted(6, 0, -6, 0);

@@ -22,6 +22,9 @@ work=$(mktemp -d)
 wine=/usr/lib/wine  # where Debian's wine64 package puts its programs
 trap '"$wine/wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
+# Wine lists the host's fonts through fontconfig: the enumeration is checked over those, not
+# over the fixture fonts alone that the Windows tests are run with.
+unset FONTCONFIG_FILE
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cp "$font" "$work/test-font.ttf"
 cp "$two_charset_font" "$work/two-charsets.ttf"
