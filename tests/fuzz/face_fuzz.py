@@ -38,6 +38,7 @@ default) and FACE_FUZZ_ROWS menu rows (15), the fonts damaged at one letter's ou
 the fault is, drawn twice as often as the others (seed: FACE_FUZZ_SEED). The
 figures are printed at the end.
 """
+import collections
 import concurrent.futures
 import os
 import pathlib
@@ -132,6 +133,57 @@ def report_failures(failures):
     if len(failures) > 50:
         print(f"FAIL: ... and {len(failures) - 50} more")
     return 1 if failures else 0
+
+
+Judged = collections.namedtuple(
+    "Judged", "where what family truth verdict fields crashed loaded refused")
+
+
+def compare_verdicts(name, combinations, qt_verdicts, program_verdicts, figures, failures,
+                     loaded=lambda truth: True, check=lambda judged: [], crashed="crashed"):
+    """Compares, combination by combination of the setting `name`, what Qt alone did with what
+    the program's path did, appending what went wrong to `failures`: no verdict, the program
+    crashed, Qt alone crashed where the check let the face be drawn, the sample drawn in
+    neither its own face nor the interface font, the caption or Copy Font Name changed.
+    Counts "combinations", "samples", "rows", "qt_crashes", "refused" and
+    "refused_without_crash" in `figures`.
+    `loaded(truth)`: whether Qt alone found a font of the family (a fallback where it did not
+    is no refusal). `check(judged)`: a driver's own failures of a combination the program
+    drew, listed before the sample's. `crashed`: the word for the program's crash.
+    Returns the combinations with both verdicts, as Judged."""
+    judged_all = []
+    for identifier, what, family, size in combinations:
+        figures["combinations"] += 1
+        figures["rows" if what == "row" else "samples"] += 1
+        truth = qt_verdicts.get(identifier)
+        verdict = program_verdicts.get(identifier)
+        where = f"{name} {family} " + (f"{size} pt" if size else "menu row")
+        if truth is None or verdict is None:
+            failures.append(f"{where}: no verdict (Qt alone: {truth}, program: {verdict})")
+            continue
+        qt_crashed = truth.startswith("crash")
+        figures["qt_crashes"] += qt_crashed
+        if verdict.startswith("crash"):
+            judged_all.append(Judged(where, what, family, truth, verdict, {}, qt_crashed,
+                                     qt_crashed or loaded(truth), False))
+            failures.append(f"{where}: the program {crashed} ({verdict}); Qt alone: {truth}")
+            continue
+        fields = dict(field.split("=", 1) for field in verdict.split())
+        found = qt_crashed or loaded(truth)
+        refused = fields.get(what) == "fallback" and found
+        judged = Judged(where, what, family, truth, verdict, fields, qt_crashed, found, refused)
+        judged_all.append(judged)
+        figures["refused"] += refused
+        figures["refused_without_crash"] += refused and not qt_crashed
+        if qt_crashed and not refused:
+            failures.append(f"{where}: Qt alone crashed ({truth}), the check let the face be "
+                            f"drawn ({verdict})")
+        failures.extend(check(judged))
+        if what == "sample" and fields.get("sample") not in ("own", "fallback"):
+            failures.append(f"{where}: the sample was drawn in {fields.get('sample')}")
+        if what == "sample" and (fields.get("caption") != "ok" or fields.get("copy") != "ok"):
+            failures.append(f"{where}: caption or Copy Font Name changed ({verdict})")
+    return judged_all
 
 
 def run_child(child, mode, plan_path, environment, arguments=(), timeout=600):
@@ -303,41 +355,12 @@ def main():
             if program_code != 0:
                 failures.append(f"{name}: the program's child ended with {program_code}: "
                                 f"{program_errors[-2000:]}")
-            for identifier, what, family, size in combinations:
-                figures["combinations"] += 1
-                figures["rows" if what == "row" else "samples"] += 1
-                if size:
-                    sizes_run.add(int(size))
-                truth = qt_verdicts.get(identifier)
-                verdict = program_verdicts.get(identifier)
-                where = f"{name} {family} " + (f"{size} pt" if size else "menu row")
-                if truth is None or verdict is None:
-                    failures.append(f"{where}: no verdict (Qt alone: {truth}, "
-                                    f"program: {verdict})")
-                    continue
-                crashed = truth.startswith("crash")
-                if crashed:
-                    figures["qt_crashes"] += 1
-                    figures["qt_crash_rows" if what == "row" else "qt_crash_samples"] += 1
-                    crashing_fonts.add(family)
-                if verdict.startswith("crash"):
-                    failures.append(f"{where}: the program crashed ({verdict}); Qt alone: "
-                                    f"{truth}")
-                    continue
-                fields = dict(field.split("=", 1) for field in verdict.split())
-                refused = fields.get(what) == "fallback"
-                if refused:
-                    figures["refused"] += 1
-                    if not crashed:
-                        figures["refused_without_crash"] += 1
-                if crashed and not refused:
-                    failures.append(f"{where}: Qt alone crashed ({truth}), the check let the "
-                                    f"face be drawn ({verdict})")
-                if what == "sample" and fields.get("sample") not in ("own", "fallback"):
-                    failures.append(f"{where}: the sample was drawn in {fields.get('sample')}")
-                if what == "sample" and (fields.get("caption") != "ok" or
-                                         fields.get("copy") != "ok"):
-                    failures.append(f"{where}: caption or Copy Font Name changed ({verdict})")
+            sizes_run.update(int(size) for *_, size in combinations if size)
+            for judged in compare_verdicts(name, combinations, qt_verdicts, program_verdicts,
+                                           figures, failures):
+                if judged.crashed:
+                    figures["qt_crash_rows" if judged.what == "row" else "qt_crash_samples"] += 1
+                    crashing_fonts.add(judged.family)
 
     def run_session(entry):
         name, machine, steps, texts, session_plan, texts_plan, environment, qt_environment = entry

@@ -158,6 +158,25 @@ def main():
     figures = {"combinations": 0, "samples": 0, "rows": 0, "qt_crashes": 0, "refused": 0,
                "refused_large": 0, "refused_without_crash": 0, "not_loaded": 0}
     by_family = {font["family"]: font for font in corpus}
+
+    def large_and_unloaded(judged):
+        """The large glyphs judged as the check's bound says, and a family Qt alone found no
+        font of (too damaged to load) not drawn in its own face."""
+        font = by_family[judged.family]
+        large = font["kind"] == "large"
+        figures["not_loaded"] += not judged.loaded
+        figures["refused_large"] += judged.refused and large
+        found = []
+        if large and not judged.loaded:
+            found.append(f"{judged.where}: the large-glyph font did not load ({judged.truth})")
+        if large and judged.refused != expected_for_large(font, judged.what):
+            found.append(f"{judged.where}: a glyph {font['what']} wide and tall was "
+                         f"{'refused' if judged.refused else 'drawn in its own face'}")
+        if judged.what == "sample" and not judged.loaded and judged.fields.get("sample") == "own":
+            found.append(f"{judged.where}: Qt alone found no font of the family, the program "
+                         f"drew it in its own face ({judged.verdict})")
+        return found
+
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         for name, scale, combinations, qt, program in pool.map(run_setting, plans):
             for who, (code, verdicts, errors) in (("Qt alone", qt), ("the program", program)):
@@ -169,49 +188,9 @@ def main():
                     if not verdict.startswith("crash") and float(ratio or 0) != float(scale):
                         failures.append(f"{name} {identifier}: {who} drew at the device pixel "
                                         f"ratio {ratio}, not {scale}")
-            qt_verdicts, program_verdicts = qt[1], program[1]
-            for identifier, what, family, size in combinations:
-                figures["combinations"] += 1
-                figures["rows" if what == "row" else "samples"] += 1
-                truth = qt_verdicts.get(identifier)
-                verdict = program_verdicts.get(identifier)
-                where = f"{name} {family} " + (f"{size} pt" if size else "menu row")
-                if truth is None or verdict is None:
-                    failures.append(f"{where}: no verdict (Qt alone: {truth}, "
-                                    f"program: {verdict})")
-                    continue
-                crashed = truth.startswith("crash")
-                figures["qt_crashes"] += crashed
-                if verdict.startswith("crash"):
-                    failures.append(f"{where}: the program crashed or hung ({verdict}); "
-                                    f"Qt alone: {truth}")
-                    continue
-                fields = dict(field.split("=", 1) for field in verdict.split())
-                # Qt alone finding no font of the family: it did not load, so the program's
-                # fallback there is no refusal.
-                loaded = crashed or "face=own" in truth
-                figures["not_loaded"] += not loaded
-                refused = fields.get(what) == "fallback" and loaded
-                font = by_family[family]
-                if font["kind"] == "large" and not loaded:
-                    failures.append(f"{where}: the large-glyph font did not load ({truth})")
-                figures["refused"] += refused
-                figures["refused_large"] += refused and font["kind"] == "large"
-                figures["refused_without_crash"] += refused and not crashed
-                if crashed and not refused:
-                    failures.append(f"{where}: Qt alone crashed ({truth}), the check let the "
-                                    f"face be drawn ({verdict})")
-                if font["kind"] == "large" and refused != expected_for_large(font, what):
-                    failures.append(f"{where}: a glyph {font['what']} wide and tall was "
-                                    f"{'refused' if refused else 'drawn in its own face'}")
-                if what == "sample" and not loaded and fields.get("sample") == "own":
-                    failures.append(f"{where}: Qt alone found no font of the family, the "
-                                    f"program drew it in its own face ({verdict})")
-                if what == "sample" and fields.get("sample") not in ("own", "fallback"):
-                    failures.append(f"{where}: the sample was drawn in {fields.get('sample')}")
-                if what == "sample" and (fields.get("caption") != "ok" or
-                                         fields.get("copy") != "ok"):
-                    failures.append(f"{where}: caption or Copy Font Name changed ({verdict})")
+            face_fuzz.compare_verdicts(name, combinations, qt[1], program[1], figures, failures,
+                                       loaded=lambda truth: "face=own" in truth,
+                                       check=large_and_unloaded, crashed="crashed or hung")
 
     fonts_run = {c[2] for plan in plans for c in plan[3]}
     print(f"face fuzz under Wine: {len(fonts_run)} fonts of {face_fuzz.CORPUS_SIZE} in the "
