@@ -7,6 +7,7 @@
 #include "faces/faces_for_text.h"
 #include "faces/resolved_face.h"
 #include "faces/text_faces.h"
+#include "platform/distinct_characters.h"
 #include "platform/face_check.h"
 #include "platform/font_families.h"
 #include "platform/fonts_log.h"
@@ -104,18 +105,6 @@ private:
 FaceMemo& memo() {
     static FaceMemo kept;
     return kept;
-}
-
-QList<char32_t> distinct_characters(QStringView text) {
-    QList<char32_t> characters;
-    QSet<char32_t> seen;
-    for (const char32_t character : text.toUcs4()) {
-        if (!seen.contains(character)) {
-            seen.insert(character);
-            characters.append(character);
-        }
-    }
-    return characters;
 }
 
 QString text_of(const QList<char32_t>& characters) {

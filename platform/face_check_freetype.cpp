@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
+#include "platform/distinct_characters.h"
 #include "platform/face_check.h"
 #include "platform/font_families.h"
 #include "platform/fonts_log.h"
@@ -312,16 +313,7 @@ public:
         const FT_F26Dot6 size = qMax(FT_F26Dot6(64), FT_F26Dot6(std::lround(pixel_size * 64)));
         const FT_Fixed scale =
             device_pixel_ratio > 0 ? FT_Fixed(device_pixel_ratio * 65536) : FT_Fixed(65536);
-        QList<char32_t> characters;
-        {
-            QSet<char32_t> seen;
-            for (const char32_t character : text.toUcs4()) {
-                if (!seen.contains(character)) {
-                    seen.insert(character);
-                    characters.append(character);
-                }
-            }
-        }
+        const QList<char32_t> characters = distinct_characters(text);
         // Looked up before any face is used: the look-up may have the listing load a changed
         // configuration, which closes the faces of changed files.
         const QList<FontFile> files = files_for(family, foundry);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
+#include "platform/distinct_characters.h"
 #include "platform/face_check.h"
 #include "platform/font_families.h"
 #include "platform/fontconfig_listing.h"
@@ -194,14 +195,7 @@ public:
     QList<FallbackFace> fallbacks_for(const QString& family, QStringView text) {
         if (!up_to_date())
             return {};
-        QList<char32_t> characters;
-        QSet<char32_t> seen;
-        for (const char32_t character : text.toUcs4()) {
-            if (!seen.contains(character)) {
-                seen.insert(character);
-                characters.append(character);
-            }
-        }
+        const QList<char32_t> characters = distinct_characters(text);
         QList<FallbackFace> faces;
         qsizetype rank = -1;
         for (const SortedFamily& sorted : fallback_order(family)) {

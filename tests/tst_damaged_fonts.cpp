@@ -126,10 +126,8 @@ void TestDamagedFonts::the_menu_draws_the_family_in_the_interface_font() {
     TestWindow test({"Typarium Alpha", damaged});
     QVERIFY(test.show());
     BoundComboBox* box = test.window.font_select;
-    box->showPopup();
-    QAbstractItemView* menu = box->view();
-    QTRY_VERIFY(menu->isVisible());
-    menu->setCurrentIndex({});
+    QAbstractItemView* menu = open_menu(box);
+    QVERIFY(menu);
     menu->viewport()->repaint();
 
     QFont face = menu->font();

@@ -45,10 +45,8 @@ void TestFamilyMenu::draws_each_family_in_its_own_face() {
     TestWindow test(installed);
     QVERIFY(test.show());
     BoundComboBox* box = test.window.font_select;
-    box->showPopup();
-    QAbstractItemView* menu = box->view();
-    QTRY_VERIFY(menu->isVisible());
-    menu->setCurrentIndex({}); // no highlighted row
+    QAbstractItemView* menu = open_menu(box);
+    QVERIFY(menu);
 
     const QFont interface_font = menu->font();
     QFont face = interface_font;

@@ -48,17 +48,6 @@ bool has_advance_of(QFont font, const QString& family) {
     return false;
 }
 
-// The menu of `test`'s window, open, no row highlighted.
-QAbstractItemView* open_menu(TestWindow& test) {
-    BoundComboBox* box = test.window.font_select;
-    box->showPopup();
-    QAbstractItemView* menu = box->view();
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
-        return nullptr;
-    menu->setCurrentIndex({});
-    return menu;
-}
-
 int text_width(const QFont& font, const QString& text) {
     return QFontMetrics(font).boundingRect(text).width();
 }
@@ -119,7 +108,7 @@ void TestFamilyNames::the_menu_draws_each_family_in_its_own_face() {
     QFETCH(bool, own_face);
     TestWindow test(installed);
     QVERIFY(test.show());
-    QAbstractItemView* menu = open_menu(test);
+    QAbstractItemView* menu = open_menu(test.window.font_select);
     QVERIFY(menu);
     const QFont interface_font = menu->font();
     const QFont face = face_asked_for(family, interface_font);
@@ -139,7 +128,7 @@ void TestFamilyNames::the_menu_draws_a_case_twin_in_its_own_face_alone() {
     // the row whose face that is not is drawn in the interface font.
     TestWindow test(installed);
     QVERIFY(test.show());
-    QAbstractItemView* menu = open_menu(test);
+    QAbstractItemView* menu = open_menu(test.window.font_select);
     QVERIFY(menu);
     const QFont interface_font = menu->font();
     for (const QString& name : {upper_case, lower_case}) {
@@ -289,7 +278,7 @@ void TestFamilyNames::a_damaged_twin_never_reaches_the_renderer() {
         verify_drawn_text(w.text_label, w.text_label->rect(), drawn, w.text_label->shown_text());
         verify_caption(w.font_select, family);
     }
-    QAbstractItemView* menu = open_menu(test);
+    QAbstractItemView* menu = open_menu(test.window.font_select);
     QVERIFY(menu);
     menu->viewport()->repaint();
 }

@@ -102,10 +102,8 @@ void TestSymbolFamilies::rows_read_as_family_names() {
     TestWindow test(installed);
     QVERIFY(test.show());
     BoundComboBox* box = test.window.font_select;
-    box->showPopup();
-    QAbstractItemView* menu = box->view();
-    QTRY_VERIFY(menu->isVisible());
-    menu->setCurrentIndex({});
+    QAbstractItemView* menu = open_menu(box);
+    QVERIFY(menu);
     const int row = entry_of(box, family);
     QVERIFY(row >= 0);
     const QRect area = menu->visualRect(menu->model()->index(row, 0));

@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
-from atspi_bridge import Bridge, pyatspi  # noqa: E402
+from atspi_bridge import Bridge, controls, pyatspi  # noqa: E402
 
 bridge = Bridge(timeout=15)
 check, give_up = bridge.report.check, bridge.give_up
@@ -46,17 +46,6 @@ def reading(obj):
     if "Value" in pyatspi.listInterfaces(obj):
         value = obj.queryValue().currentValue
     return (obj.getRoleName(), obj.name, obj.description, text_of(obj), value)
-
-
-def controls(window):
-    """The window's controls in the order it shows them, inside their frames."""
-    found = []
-    for child in window:
-        if child.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL):
-            found.extend(controls(child))
-        else:
-            found.append(child)
-    return found
 
 
 def entries(box):

@@ -30,7 +30,7 @@ import tempfile
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
-from atspi_bridge import Bridge, pyatspi  # noqa: E402
+from atspi_bridge import Bridge, controls, pyatspi  # noqa: E402
 from font_files import fonts_conf  # noqa: E402
 from ocr import bands, read_line, same_text  # noqa: E402
 from session_checks import wait_until  # noqa: E402
@@ -51,17 +51,6 @@ bridge = Bridge(timeout=15)
 check, give_up = bridge.report.check, bridge.give_up
 wait_for, xdotool = bridge.wait_for, bridge.xdotool
 debian_fonts = pathlib.Path(sys.argv[3])
-
-
-def controls(window):
-    """The window's controls in the order it shows them, inside their frames."""
-    found = []
-    for child in window:
-        if child.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL):
-            found.extend(controls(child))
-        else:
-            found.append(child)
-    return found
 
 
 def family_items(box):

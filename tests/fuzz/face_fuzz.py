@@ -186,6 +186,18 @@ def compare_verdicts(name, combinations, qt_verdicts, program_verdicts, figures,
     return judged_all
 
 
+def exit_failures(name, qt, program, program_run):
+    """The failures of the two children's runs (run_child's answers) that did not end with
+    status 0: Qt alone's, and the program's (`program_run`: "child" or "session"), each with
+    the end of what it wrote to stderr."""
+    failures = []
+    for code, errors, what in ((qt[0], qt[2], "Qt alone's child"),
+                               (program[0], program[2], f"the program's {program_run}")):
+        if code != 0:
+            failures.append(f"{name}: {what} ended with {code}: {errors[-2000:]}")
+    return failures
+
+
 def run_child(child, mode, plan_path, environment, arguments=(), timeout=600):
     """The children's verdicts: id -> "crash ..." or what was drawn. A child that dies is
     reported for the combination it had begun, and a new one goes on after it. `child`: the
@@ -347,14 +359,9 @@ def main():
     sizes_run = set()
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for name, combinations, qt, program in pool.map(run_setting, plans):
-            qt_code, qt_verdicts, qt_errors = qt
-            program_code, program_verdicts, program_errors = program
-            if qt_code != 0:
-                failures.append(f"{name}: Qt alone's child ended with {qt_code}: "
-                                f"{qt_errors[-2000:]}")
-            if program_code != 0:
-                failures.append(f"{name}: the program's child ended with {program_code}: "
-                                f"{program_errors[-2000:]}")
+            _, qt_verdicts, _ = qt
+            _, program_verdicts, _ = program
+            failures += exit_failures(name, qt, program, "child")
             sizes_run.update(int(size) for *_, size in combinations if size)
             for judged in compare_verdicts(name, combinations, qt_verdicts, program_verdicts,
                                            figures, failures):
@@ -372,14 +379,9 @@ def main():
     steps_run = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for name, machine, steps, texts, qt, program in pool.map(run_session, sessions):
-            qt_code, qt_verdicts, qt_errors = qt
-            program_code, program_verdicts, program_errors = program
-            if qt_code != 0:
-                failures.append(f"{name}: Qt alone's child ended with {qt_code}: "
-                                f"{qt_errors[-2000:]}")
-            if program_code != 0:
-                failures.append(f"{name}: the program's session ended with {program_code}: "
-                                f"{program_errors[-2000:]}")
+            _, qt_verdicts, _ = qt
+            _, program_verdicts, _ = program
+            failures += exit_failures(name, qt, program, "session")
             crashed = [texts[i] for i in range(len(texts))
                        if qt_verdicts.get(f"q{i}", "crash none").startswith("crash")]
             crashed_machines.setdefault(machine, []).extend(crashed)

@@ -16,6 +16,17 @@ from report import Report  # noqa: E402
 from session_checks import wait_until, x_window  # noqa: E402
 
 
+def controls(window):
+    """The window's controls in the order it shows them, inside their frames."""
+    found = []
+    for child in window:
+        if child.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL):
+            found.extend(controls(child))
+        else:
+            found.append(child)
+    return found
+
+
 class Bridge:
     """One run of the program named on the command line (TYPARIUM CLOSE_WINDOW), read through
     the bridge; checks go to `report`, and a step that fails after which nothing can go on

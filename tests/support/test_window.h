@@ -63,6 +63,17 @@ inline void choose_entry(BoundComboBox* box, int index) {
     QTest::keyClick(menu, Qt::Key_Return);
 }
 
+// Opens the menu of `box` as a click does, with no row highlighted (a highlighted row is
+// drawn in other colours): the menu once it shows, or null where it does not within 5 s.
+inline QAbstractItemView* open_menu(BoundComboBox* box) {
+    box->showPopup();
+    QAbstractItemView* menu = box->view();
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+        return nullptr;
+    menu->setCurrentIndex({});
+    return menu;
+}
+
 inline int entry_of(BoundComboBox* box, const QString& text) {
     return box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }

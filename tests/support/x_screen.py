@@ -18,21 +18,8 @@ class Screen:
 
     def __init__(self, size="1280x1024"):
         self.folder = tempfile.TemporaryDirectory(prefix="typarium-screen-")
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24", "-nolisten",
-             "tcp", "-fbdir", self.folder.name],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        display = b""
-        while not display.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            display += chunk
-        os.close(read_end)
         # The display to give programs as DISPLAY.
-        self.display = ":" + display.decode().strip()
+        self.server, self.display = start_xvfb(size, self.folder.name)
         self.frame_file = pathlib.Path(self.folder.name) / "Xvfb_screen0"
 
     def rows(self, x, y, width, height):
@@ -42,6 +29,26 @@ class Screen:
         self.server.terminate()
         self.server.wait()
         self.folder.cleanup()
+
+
+def start_xvfb(size, folder, *options):
+    """An Xvfb of one screen of `size` ("WIDTHxHEIGHT", 24 bits), kept in `folder` as
+    Xvfb_screen0, with further command-line `options`: the server's process and its display
+    (":N"), once the server has said which display it took."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24", "-nolisten",
+         "tcp", "-fbdir", str(folder), *options],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    display = b""
+    while not display.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        display += chunk
+    os.close(read_end)
+    return server, ":" + display.decode().strip()
 
 
 def screen_rows(frame_file, x, y, width, height):

@@ -32,6 +32,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support
 from font_files import fonts_conf  # noqa: E402
 from report import Report  # noqa: E402
 from session_checks import wait_until, x_window, x_window_shown  # noqa: E402
+from x_screen import start_xvfb  # noqa: E402
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
@@ -66,22 +67,9 @@ class Session:
         self.xvfb = None
 
     def start_x(self, screen="1280x1024"):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            # No key repeats while a key is held: Wine reads the X server's repeats as a
-            # release and a new press each, which Windows never sends.
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
-             "-nolisten", "tcp", "-fbdir", str(self.work), "-ardelay", "60000"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        display = b""
-        while not display.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            display += chunk
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + display.decode().strip()
+        # No key repeats while a key is held: Wine reads the X server's repeats as a release
+        # and a new press each, which Windows never sends.
+        self.xvfb, self.env["DISPLAY"] = start_xvfb(screen, self.work, "-ardelay", "60000")
 
     def stop(self):
         subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)

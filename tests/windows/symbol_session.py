@@ -31,6 +31,7 @@ from exe_session import Session, check, find_window, window_geometry
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
 from ocr import contains_text, read_lines, same_text  # noqa: E402
+from x_screen import screen_rows  # noqa: E402
 
 WINE_FONTS = "fonts-wine/usr/share/wine/fonts"
 URW_FONTS = "fonts-urw-base35/usr/share/fonts/opentype/urw-base35"
@@ -46,15 +47,7 @@ START_TEXTS = ["Arial", "Sample Text"]
 
 def rgb_rows(session, x, y, width, height):
     """The screen's pixels in the area as rows of RGB bytes."""
-    _, _, _, _, byte_order = session.frame()
-    rows = []
-    for row in session.region(x, y, width, height):
-        rgb = bytearray()
-        for at in range(0, len(row), 4):
-            pixel = row[at:at + 4]
-            rgb += pixel[2::-1] if byte_order == 0 else pixel[1:4]
-        rows.append(bytes(rgb))
-    return rows
+    return screen_rows(session.work / "Xvfb_screen0", x, y, width, height)
 
 
 def start_program(session, fonts, folder, log):
