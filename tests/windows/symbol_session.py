@@ -27,10 +27,11 @@ import tempfile
 import time
 
 import exe_session
-from exe_session import Session, check, find_window, window_geometry
+from exe_session import Session, check, window_geometry
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
 from ocr import contains_text, read_lines, same_text  # noqa: E402
+from session_checks import x_window  # noqa: E402
 from x_screen import screen_rows  # noqa: E402
 
 WINE_FONTS = "fonts-wine/usr/share/wine/fonts"
@@ -64,7 +65,7 @@ def start_program(session, fonts, folder, log):
                WINEQT_LOGGING_RULES="typarium.fonts.debug=true")
     program = subprocess.Popen([exe_session.WINE, str(session.typarium)], env=env,
                                stdout=subprocess.DEVNULL, stderr=open(log, "wb"))
-    window = find_window(session, "Typarium")
+    window = x_window("Typarium", 60, env=session.env)
     return program, window
 
 
