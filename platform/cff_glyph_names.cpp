@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// The layout is Adobe's Technical Note #5176, "The Compact Font Format Specification".
+// The layout is that of a CFF table as Adobe documents it in its Technical Note #5176.
 
 namespace {
 
