@@ -46,7 +46,7 @@ quint64 installed_fonts_changes();
 
 // What the check did and keeps this run, for the fonts log and the tests.
 struct FaceCheckCounts {
-    quint64 faces_opened = 0;    // font files opened (a face closed and opened again counts twice)
+    quint64 faces_opened = 0;    // faces opened to check glyphs (closed and opened again: twice)
     quint64 sizes_set = 0;       // sizes set on a face, each running the face's hinting program
     quint64 glyphs_checked = 0;  // glyphs loaded and rendered in every way
     qsizetype verdicts_kept = 0; // verdicts remembered now

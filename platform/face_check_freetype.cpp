@@ -3,7 +3,9 @@
 
 #include "platform/distinct_characters.h"
 #include "platform/face_check.h"
+#include "platform/file_stamp.h"
 #include "platform/font_families.h"
+#include "platform/font_file_facts.h"
 #include "platform/fonts_log.h"
 
 #include <QFile>
@@ -20,7 +22,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 // The toolkit is Qt's FreeType engine (QFontEngineFT). For a glyph drawn from its glyph
@@ -248,27 +249,11 @@ private:
     QHash<MemoKey, quint32> older_;
 };
 
-// When a file was last changed and how big it is: a file replaced or rewritten differs in one.
-struct FileStamp {
-    long long modified_ns = -1;
-    long long bytes = -1;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stamp_of(const QString& path) {
-    struct stat info {};
-    if (stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
-    return {static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
-            static_cast<long long>(info.st_size)};
-}
-
 // One face of a font file as it was when first checked.
 struct FaceRecord {
     FontFile file;
     FileStamp stamp;
-    bool unopenable = false;      // FreeType cannot open it (nor can the toolkit draw it)
-    std::optional<QString> style; // FreeType's style name for the face, once read
+    bool unopenable = false; // FreeType cannot open it (nor can the toolkit draw it)
 };
 
 // A face kept open, with the sizes set on it so far (each a size object of its own, whose
@@ -345,6 +330,7 @@ public:
     void installed_fonts_changed() {
         ++changes_;
         files_.clear();
+        drop_changed_font_file_facts();
         qsizetype dropped = 0;
         for (auto known = ids_.begin(); known != ids_.end();) {
             FaceRecord& record = records_[known.value()];
@@ -413,35 +399,16 @@ private:
     }
 
     // FreeType's style name for the face numbered `id`, as the toolkit names the face it
-    // loaded (QRawFont::styleName()); read once, with the face opened for that alone unless
-    // it is open already.
-    const QString& style_of(quint32 id) {
-        FaceRecord& record = records_[id];
-        if (record.style)
-            return *record.style;
-        record.style = QString();
-        for (const auto& open : open_) {
-            if (open->id == id) {
-                record.style = QString::fromUtf8(open->face->style_name);
-                return *record.style;
-            }
-        }
-        FT_Face face = nullptr;
-        if (FT_New_Face(library_, QFile::encodeName(record.file.path).constData(),
-                        record.file.face_index, &face) == 0) {
-            ++counts_.faces_opened;
-            record.style = QString::fromUtf8(face->style_name);
-            FT_Done_Face(face);
-        }
-        return *record.style;
-    }
+    // loaded (QRawFont::styleName()): read once per file with the file's other facts, which
+    // the symbol check has often read already.
+    QString style_of(quint32 id) const { return font_file_facts(records_[id].file).style; }
 
     quint32 record_for(const FontFile& file) {
         const QPair<QString, int> key{file.path, file.face_index};
         if (const auto known = ids_.constFind(key); known != ids_.cend())
             return *known;
         const auto id = quint32(records_.size());
-        records_.push_back({file, stamp_of(file.path), false, std::nullopt});
+        records_.push_back({file, stamp_of(file.path), false});
         ids_.insert(key, id);
         return id;
     }

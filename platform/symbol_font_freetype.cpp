@@ -2,37 +2,18 @@
 // SPDX-FileCopyrightText: the Typarium authors
 
 #include "platform/font_families.h"
+#include "platform/font_file_facts.h"
 #include "platform/fonts_log.h"
 #include "platform/symbol_font.h"
 #include "platform/symbol_font_file.h"
 
-#include <QFile>
 #include <QHash>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
-#include <memory>
 
 namespace {
-
-struct FaceDeleter {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using Face = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
-
-struct LibraryDeleter {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-
-FT_Library library() {
-    static const std::unique_ptr<FT_LibraryRec_, LibraryDeleter> opened = [] {
-        FT_Library made = nullptr;
-        return std::unique_ptr<FT_LibraryRec_, LibraryDeleter>(
-            FT_Init_FreeType(&made) == 0 ? made : nullptr);
-    }();
-    return opened.get();
-}
 
 // The character maps Qt's FreeType engine looks a character up in: the Unicode one first,
 // then the font's own (a Type 1 font's built-in encoding) or a Microsoft Symbol one.
@@ -81,19 +62,18 @@ bool says_symbol_code_page(FT_Face face) {
 } // namespace
 
 SymbolVerdict symbol_font_file(const FontFile& file) {
-    FT_Face opened = nullptr;
-    if (!library() || FT_New_Face(library(), QFile::encodeName(file.path).constData(),
-                                  file.face_index, &opened) != 0)
-        return {false, QStringLiteral("its file cannot be read")};
-    const Face face(opened);
-    const Maps maps = maps_of(face.get());
+    return font_file_facts(file).symbol;
+}
+
+SymbolVerdict symbol_face_verdict(FT_Face face) {
+    const Maps maps = maps_of(face);
     if (maps.microsoft_symbol && !maps.unicode)
         return {true, QStringLiteral("its character map is a Microsoft Symbol subtable")};
-    if (FT_HAS_GLYPH_NAMES(face.get())) {
+    if (FT_HAS_GLYPH_NAMES(face)) {
         const GlyphNamesSay names = what_glyph_names_say([&](char32_t character) {
-            const FT_UInt glyph = glyph_of(face.get(), maps, character);
+            const FT_UInt glyph = glyph_of(face, maps, character);
             char name[64] = {};
-            if (glyph == 0 || FT_Get_Glyph_Name(face.get(), glyph, name, sizeof name) != 0)
+            if (glyph == 0 || FT_Get_Glyph_Name(face, glyph, name, sizeof name) != 0)
                 return QString();
             return QString::fromLatin1(name);
         });
@@ -106,7 +86,7 @@ SymbolVerdict symbol_font_file(const FontFile& file) {
     }
     // Without telling glyph names (a TrueType font with a version 3 'post' table, a CID font),
     // nothing shows what its glyphs are; it is taken to draw letters unless it says otherwise.
-    if (says_symbol_code_page(face.get()))
+    if (says_symbol_code_page(face))
         return {true, QStringLiteral("it has no telling glyph names and its OS/2 table claims "
                                      "the symbol character set")};
     return {false,
@@ -120,7 +100,14 @@ SymbolVerdict symbol_family(const QString& family) {
         QList<FontFile> files;
         SymbolVerdict verdict;
     };
+    // Kept while the family has the same files and none of them changed (the facts of a
+    // changed file are dropped and read again).
     static QHash<QString, Known> known;
+    static quint64 drops_seen = 0;
+    if (const quint64 drops = font_file_facts_counts().drops; drops != drops_seen) {
+        known.clear();
+        drops_seen = drops;
+    }
     const QList<FontFile> files = font_files_of_family(family);
     const auto found = known.constFind(family);
     if (found != known.cend() && found->files == files)

@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: the Typarium authors
 
 // The face check's memory of its verdicts, through the real font listing over a private font
-// folder: a verdict lasts while its file is unchanged, and what is kept stays bounded.
+// folder: a verdict lasts while its file is unchanged, and what is kept stays bounded. So do
+// the facts read of each file (its style name, whether it is a symbol font).
 
 #include "platform/face_check.h"
 #include "platform/font_families.h"
+#include "platform/symbol_font.h"
 #include "support/private_fontconfig.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,7 @@ namespace {
 
 const QString twin = QStringLiteral("Typarium Damaged Twin");
 const QString damaged = QStringLiteral("Typarium Damaged");
+const QString turncoat = QStringLiteral("Typarium Turncoat");
 
 } // namespace
 
@@ -29,6 +32,7 @@ public:
 
 private slots:
     void a_file_replaced_by_a_damaged_one_is_refused_once_the_change_is_seen();
+    void a_file_replaced_by_a_symbol_font_makes_its_family_one_once_the_change_is_seen();
     void a_face_is_sized_once_per_size();
     void verdicts_and_open_faces_stay_bounded_and_right();
     void only_the_faces_of_the_style_drawn_are_checked_data();
@@ -55,6 +59,22 @@ void TestFaceCheck::a_file_replaced_by_a_damaged_one_is_refused_once_the_change_
     QVERIFY(QFile::copy(FIXTURE_FONTS "/twins/damaged-twin-ssss.ttf", file));
     QVERIFY(system_font_families()().contains(twin));
     QVERIFY(draws_cleanly(twin, 33, 1.0, u"going"));
+}
+
+void TestFaceCheck::
+    a_file_replaced_by_a_symbol_font_makes_its_family_one_once_the_change_is_seen() {
+    const QString file = fonts_ + "/turncoat.ttf";
+    QVERIFY(!is_symbol_family(turncoat));
+    // The same family under the same file name, its glyphs now named for dingbats.
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::copy(FIXTURE_FONTS "/turncoat/turncoat-symbols.ttf", file));
+    QVERIFY(system_font_families()().contains(turncoat));
+    QVERIFY(is_symbol_family(turncoat));
+    // And back.
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::copy(FIXTURE_FONTS "/turncoat/turncoat-letters.ttf", file));
+    QVERIFY(system_font_families()().contains(turncoat));
+    QVERIFY(!is_symbol_family(turncoat));
 }
 
 void TestFaceCheck::a_face_is_sized_once_per_size() {
@@ -125,6 +145,7 @@ int main(int argc, char** argv) {
         !copy_font_files(FIXTURE_FONTS "/damaged", fonts) ||
         !copy_font_files(FIXTURE_FONTS "/styles", fonts) ||
         !QFile::copy(FIXTURE_FONTS "/twins/damaged-twin-ssss.ttf", fonts + "/twin.ttf") ||
+        !QFile::copy(FIXTURE_FONTS "/turncoat/turncoat-letters.ttf", fonts + "/turncoat.ttf") ||
         !use_private_fontconfig(home.path(), {fonts}))
         return 1;
     QCoreApplication app(argc, argv);

@@ -5,6 +5,8 @@
 // sound fonts beside them: Ghostscript's (fonts-urw-base35) as OpenType and as Type 1, Wine's
 // (fonts-wine), DejaVu (fonts-dejavu-core), unpacked into the build folder.
 
+#include "platform/face_check.h"
+#include "platform/font_file_facts.h"
 #include "platform/symbol_font.h"
 #include "platform/symbol_font_file.h"
 #include "support/private_fontconfig.h"
@@ -42,6 +44,7 @@ private slots:
     void glyph_names_say_what_a_face_draws_data();
     void glyph_names_say_what_a_face_draws();
     void tells_installed_families();
+    void a_family_s_files_are_read_once_for_both_checks();
 };
 
 void TestSymbolFonts::tells_symbol_fonts_from_their_files_data() {
@@ -166,6 +169,24 @@ void TestSymbolFonts::tells_installed_families() {
         QVERIFY2(!is_symbol_family(family), qPrintable(family));
     // A family not installed has no fonts to tell.
     QVERIFY(!is_symbol_family("Typarium Not Installed"));
+}
+
+// The symbol check reads each file of DejaVu Serif (a regular and a bold face); the face
+// check, drawing its regular face, takes the style names from what was read and opens only
+// the face it renders.
+void TestSymbolFonts::a_family_s_files_are_read_once_for_both_checks() {
+    const QString family = QStringLiteral("DejaVu Serif");
+    const qsizetype files = font_files_of_family(family).size();
+    QCOMPARE(files, 2);
+    const quint64 read = font_file_facts_counts().files_read;
+    QVERIFY(!is_symbol_family(family));
+    QCOMPARE(font_file_facts_counts().files_read, read + files);
+    const quint64 opened = face_check_counts().faces_opened;
+    QVERIFY(draws_cleanly(family, 20, 1.0, u"Hello", {}, QStringLiteral("Book")));
+    QCOMPARE(face_check_counts().faces_opened, opened + 1);
+    QVERIFY(draws_cleanly(family, 20, 1.0, u"Hello", {}, QStringLiteral("Bold")));
+    QCOMPARE(face_check_counts().faces_opened, opened + 2);
+    QCOMPARE(font_file_facts_counts().files_read, read + files);
 }
 
 int main(int argc, char** argv) {

@@ -27,22 +27,27 @@ def box_glyph(advance):
 
 def box_font(family, chars, advance, typographic_family=None, special_glyphs=None,
              code_pages=None, postscript_name=None, vendor=None, weight=None, style="Regular",
-             named_instances=0):
+             named_instances=0, symbol_names=False):
     """The bytes of a font whose every glyph is a box in a cell `advance` units wide, so
     families differ in width; `special_glyphs` maps characters to other glyphs. With a
     `postscript_name`, the naming table also holds the full name and unique identifier.
     `vendor` is the OS/2 vendor id, which fontconfig and Qt take for the foundry. With
     `named_instances`, a variable font: a weight axis and that many named instances on it,
-    which fontconfig and Qt list as faces of their own (the outlines do not vary)."""
-    order = [".notdef"] + [glyph_name(c) for c in chars]
+    which fontconfig and Qt list as faces of their own (the outlines do not vary). With
+    `symbol_names`, each glyph is named as a dingbat is ("a65" for "A"), as symbol fonts name
+    the glyphs they draw in place of letters."""
+    def name_of(char):
+        return "a%d" % ord(char) if symbol_names else glyph_name(char)
+
+    order = [".notdef"] + [name_of(c) for c in chars]
     builder = FontBuilder(1000, isTTF=True)
     builder.setupGlyphOrder(order)
-    builder.setupCharacterMap({ord(c): glyph_name(c) for c in chars})
+    builder.setupCharacterMap({ord(c): name_of(c) for c in chars})
     glyphs = {name: box_glyph(advance) for name in order}
     for char, glyph in (special_glyphs or {}).items():
-        glyphs[glyph_name(char)] = glyph
+        glyphs[name_of(char)] = glyph
     if " " in chars:
-        glyphs["uni0020"] = TTGlyphPen(None).glyph()
+        glyphs[name_of(" ")] = TTGlyphPen(None).glyph()
     builder.setupGlyf(glyphs)
     builder.setupHorizontalMetrics({name: (advance, 50) for name in order})
     builder.setupHorizontalHeader(ascent=800, descent=-200)

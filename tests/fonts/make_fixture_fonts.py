@@ -13,6 +13,8 @@ OUTPUT_DIR/charsets/   a font that covers two Windows character sets
 OUTPUT_DIR/damaged/    a font with one damaged glyph, which FreeType fails to render
 OUTPUT_DIR/twins/      families that two foundries provide, one of them damaged in two
 OUTPUT_DIR/styles/     a family in two styles, its bold face damaged
+OUTPUT_DIR/turncoat/   one family's font twice: drawing letters, and drawing symbols in their
+                       place (a test puts one where the other was)
 OUTPUT_DIR/case/       two families whose names differ only in letter case
 OUTPUT_DIR/bitmap/     a bitmap font of one size (BDF)
 OUTPUT_DIR/windows/    fonts the Windows checks install: one marked for the
@@ -150,8 +152,9 @@ def main():
     variable = out / "variable"
     windows = out / "windows"
     styles = out / "styles"
+    turncoat = out / "turncoat"
     for folder in (installed, late, literal, variable, charsets, damaged, twins, case, bitmap,
-                   windows, styles):
+                   windows, styles, turncoat):
         folder.mkdir(parents=True, exist_ok=True)
     latin = PRINTABLE_ASCII + LATIN_EXTRA
 
@@ -214,6 +217,10 @@ def main():
     write_font(styles / "styled-bold.ttf", "Typarium Styled", latin, 600, special_glyphs=damaged_g,
                weight=700, style="Bold")
     damage_glyph(styles / "styled-bold.ttf", "g")
+    # Its glyphs named for their letters, then for dingbats: a symbol font by its names.
+    write_font(turncoat / "turncoat-letters.ttf", "Typarium Turncoat", latin, 600)
+    write_font(turncoat / "turncoat-symbols.ttf", "Typarium Turncoat", latin, 600,
+               symbol_names=True)
     # Names that differ only in case: Qt takes them for one family and draws one face.
     write_font(case / "case-upper.ttf", "Typarium Case", latin, 400)
     write_font(case / "case-lower.ttf", "typarium case", latin, 1000)
