@@ -139,6 +139,13 @@ void TestSymbolFonts::glyph_names_say_what_a_face_draws_data() {
     for (const char32_t c : standard.keys())
         numbered.insert(c, QStringLiteral("glyph%1").arg(c));
     QTest::newRow("numbered glyphs") << numbered << GlyphNamesSay::nothing;
+    // The other ways font tools number glyphs, in either letter case.
+    const QStringList numbers{"Glyph12", "gid_7", "CID00034", "Index5",
+                              "g9",      "C_3",   "17",       ".NOTDEF"};
+    GlyphNames numbered_otherwise;
+    for (const char32_t c : standard.keys())
+        numbered_otherwise.insert(c, numbers.at(c % numbers.size()));
+    QTest::newRow("numbered glyphs, other forms") << numbered_otherwise << GlyphNamesSay::nothing;
 
     // A face with a handful of Latin glyphs, each named otherwise.
     GlyphNames few;
