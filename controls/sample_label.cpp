@@ -19,17 +19,19 @@ namespace {
 // Whatever the screen, a text is not measured beyond this many characters (a text of
 // zero-width characters never fills any width).
 constexpr qsizetype most_shown_characters = 1 << 16;
-constexpr qsizetype first_measured_characters = 256;
-constexpr int least_filled_width = 4096;
+constexpr qsizetype first_measured_characters = 64;
+// The width filled where the label is on no screen.
+constexpr int width_without_screen = 4096;
 
 // The beginning of `text` at least `width` pixels wide when drawn in the font `drawn_in`
-// gives it, measured in growing pieces so that a long text costs no more than the piece that
-// fills the width; the whole of `text` when it is narrower. `cut` tells which. Each piece is
-// measured only in the font it is to be drawn in: measured in another, Qt would load that
-// font's fallback faces too.
+// gives it, measured in pieces growing twofold so that a long text costs little more than the
+// piece that fills the width; the whole of `text` when it is narrower. `cut` tells which.
+// Each piece is measured only in the font it is to be drawn in: measured in another, Qt would
+// load that font's fallback faces too. Every face a piece is drawn in costs Qt a look-up among
+// all installed fonts, so the piece shown is kept near the width it fills.
 QString beginning_filling(const QString& text, const std::function<QFont(const QString&)>& drawn_in,
                           int width, bool& cut) {
-    for (qsizetype length = first_measured_characters; length < text.size(); length *= 4) {
+    for (qsizetype length = first_measured_characters; length < text.size(); length *= 2) {
         qsizetype end = length;
         if (text.at(end - 1).isHighSurrogate())
             --end; // keep a surrogate pair whole
@@ -94,13 +96,16 @@ void SampleLabel::refresh() const {
     // not cut is shown whole. Either way no copy of a long text is kept here, where it would
     // outlive the label's own once the label is given another.
     const qreal ratio = devicePixelRatioF();
-    if (valid_ && font() == seen_font_ && ratio == seen_ratio_ &&
+    // The label is never wider than the desktop its screen belongs to (all its screens side
+    // by side), so a text is cut where it fills that.
+    const int width = screen() ? screen()->virtualSize().width() : width_without_screen;
+    if (valid_ && font() == seen_font_ && ratio == seen_ratio_ && width == seen_width_ &&
         (cut_ ? text.size() > shown_.size() && text.startsWith(shown_) : text == shown_))
         return;
     seen_font_ = font();
     seen_ratio_ = ratio;
+    seen_width_ = width;
     valid_ = true;
-    const int width = qMax(least_filled_width, screen() ? screen()->virtualSize().width() : 0);
     // Qt renders the glyphs at the font's size times the ratio of the screen drawn on.
     const auto drawn_in = [this, ratio](const QString& piece) {
         return shown_faces_.drawing(font(), piece, ratio).font;

@@ -52,6 +52,7 @@ private:
     // What refresh() last saw and made of it: shown_ stands for the text seen.
     mutable QFont seen_font_;
     mutable qreal seen_ratio_ = 0;
+    mutable int seen_width_ = 0;
     mutable bool valid_ = false;
     mutable QString shown_;
     mutable bool cut_ = false;

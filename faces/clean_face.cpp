@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSet>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -137,14 +138,33 @@ QString code_points(const QString& characters) {
     return listed.join(u' ');
 }
 
-// The application's interface font at the size of `font`.
-QFont interface_font_like(const QFont& font) {
-    QFont interface_font = QGuiApplication::font();
-    if (font.pixelSize() > 0)
-        interface_font.setPixelSize(font.pixelSize());
-    else
-        interface_font.setPointSizeF(font.pointSizeF());
-    return interface_font;
+// How many of a font's families Qt draws a text in: the first and 255 fallbacks, since it
+// marks which of them a glyph comes from in the glyph's top byte (QFontEngineMulti).
+constexpr qsizetype qt_reachable_families = 256;
+
+// The font Qt asks for when the face of a drawing's first family, `lead`, lacks a character
+// and `family` is the next in line (QFontEngineMulti::loadEngine): the lead's font as Qt
+// resolved it, with the lead face's style name, its family's pitch and Qt's stretch, one
+// family, no fallbacks. Resolving this very request makes Qt load the engine it then draws
+// with, and check the face it draws.
+QFont fallback_request(const ResolvedFace& lead, const QString& family) {
+    QFont face = lead.font;
+    face.setFamilies({family});
+    face.setStyleStrategy(QFont::StyleStrategy(face.styleStrategy() | QFont::NoFontMerging));
+    face.setStyleName(lead.raw.styleName());
+    face.setFixedPitch(lead.fixed_pitch);
+    if (face.stretch() == QFont::AnyStretch)
+        face.setStretch(QFont::Unstretched);
+    if (lead.pixels > 0)
+        face.setPixelSize(lead.pixels);
+    return face;
+}
+
+// `font` with `family` alone: the request of a drawing of `font` whose first family it is.
+QFont lead_request(const QFont& font, const QString& family) {
+    QFont face = font;
+    face.setFamilies({family});
+    return face;
 }
 
 } // namespace
@@ -166,16 +186,16 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
 
     // The own face first, under the name it is asked for; then what Qt falls back to for a
     // character it lacks, the system's fallbacks for its family. Where the own face fails,
-    // the interface font instead, and the system's fallbacks for that.
+    // the interface font's family instead, and the system's fallbacks for that.
     const QString asked = font.families().value(0, font.family());
     const QString own_family = own.drawn.family;
     QList<CoveringFace> faces{{asked, had}};
     QList<QFont> held{own.font};
     QString fallen_back_from = own_family;
-    const QFont interface_font = interface_font_like(font);
+    const QFont interface_font = QGuiApplication::font();
     const QString interface_asked = interface_font.families().value(0, interface_font.family());
     if (!own_clean) {
-        const ResolvedFace interface_face = resolved_face(interface_font);
+        const ResolvedFace interface_face = resolved_face(lead_request(font, interface_asked));
         const QString interface_family = interface_face.drawn.family;
         if (interface_family.compare(own_family, Qt::CaseInsensitive) != 0) {
             faces.append({interface_asked, had_and_lacked(interface_face, characters).first});
@@ -187,19 +207,27 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
             may_stand_in_for_text(fallback.family))
             faces.append({fallback.family, fallback.characters});
     }
-    const FacesForText walked =
-        faces_for_text(faces, [&](const QString& family, const QString& drawn_here) {
+    // The face Qt's fallbacks are asked for after: the first family of the drawing, the own
+    // face where it passes, else the first face that passes. Each face is checked as Qt then
+    // asks for it, as the drawing's first family or as a fallback of that.
+    std::optional<ResolvedFace> lead;
+    if (own_clean)
+        lead = own;
+    const FacesForText walked = faces_for_text(
+        faces,
+        [&](const QString& family, const QString& drawn_here) {
             if (family == asked)
                 return own_clean;
-            QFont face = interface_font;
-            if (family != interface_asked || own_clean) {
-                face = font;
-                face.setFamilies({faces_known.drawable(family)});
-            }
-            const ResolvedFace resolved = resolved_face(face);
+            const QString name = family == interface_asked ? family : faces_known.drawable(family);
+            const ResolvedFace resolved =
+                resolved_face(lead ? fallback_request(*lead, name) : lead_request(font, name));
             held.append(resolved.font);
-            return resolved_draws_cleanly(resolved, drawn_here, device_pixel_ratio);
-        });
+            const bool clean = resolved_draws_cleanly(resolved, drawn_here, device_pixel_ratio);
+            if (clean && !lead)
+                lead = resolved;
+            return clean;
+        },
+        qt_reachable_families - (own_clean && had.isEmpty() ? 1 : 0));
 
     CleanDrawing drawing{font, walked.left_out, {}, !own_clean, held};
     QStringList families;
@@ -222,9 +250,13 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
         << "fallback: " << own_family << " at " << own.raw.pixelSize() << " px "
         << (own_clean ? "lacks " + code_points(lacked) : QStringLiteral("was refused"))
         << "; drawn in " << families.join(QStringLiteral(", "))
-        << (walked.left_out.isEmpty() ? QString()
-                                      : "; left out, since only refused faces have them: " +
-                                            code_points(walked.left_out));
+        << (walked.left_out.isEmpty()
+                ? QString()
+                : "; left out, since only refused faces have them: " + code_points(walked.left_out))
+        << (walked.unreached.isEmpty()
+                ? QString()
+                : "; drawn as boxes, since their faces come after the last Qt reaches: " +
+                      code_points(walked.unreached));
     return drawing;
 }
 

@@ -23,7 +23,8 @@ QString text_of(const QList<char32_t>& characters) {
 
 FacesForText faces_for_text(
     const QList<CoveringFace>& faces,
-    const std::function<bool(const QString& family, const QString& characters)>& draws_cleanly) {
+    const std::function<bool(const QString& family, const QString& characters)>& draws_cleanly,
+    qsizetype most_families) {
     FacesForText result;
     // Every character some face has, in the order first met; those without a face yet.
     QList<char32_t> order;
@@ -36,9 +37,20 @@ FacesForText faces_for_text(
             }
         }
     }
-    for (const CoveringFace& face : faces) {
+    QSet<char32_t> unreached;
+    for (qsizetype at = 0; at < faces.size(); ++at) {
+        const CoveringFace& face = faces.at(at);
         if (unplaced.isEmpty())
             break;
+        if (result.families.size() >= most_families) {
+            for (const CoveringFace& later : faces.mid(at)) {
+                for (const char32_t character : later.characters.toUcs4()) {
+                    if (unplaced.contains(character))
+                        unreached.insert(character);
+                }
+            }
+            break;
+        }
         QList<char32_t> drawn_here;
         QSet<char32_t> taken_here;
         for (const char32_t character : face.characters.toUcs4()) {
@@ -59,11 +71,15 @@ FacesForText faces_for_text(
             unplaced.remove(character);
     }
     QList<char32_t> left_out;
+    QList<char32_t> beyond;
     for (const char32_t character : std::as_const(order)) {
-        if (unplaced.contains(character))
+        if (unreached.contains(character))
+            beyond.append(character);
+        else if (unplaced.contains(character))
             left_out.append(character);
     }
     result.left_out = text_of(left_out);
+    result.unreached = text_of(beyond);
     return result;
 }
 

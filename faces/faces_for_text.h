@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 
 // A family a text may be drawn in, with the characters of the text it has (each once).
 struct CoveringFace {
@@ -22,16 +23,21 @@ struct FacesForText {
     QString left_out;
     // The faces refused, each for the characters it would have drawn.
     QList<CoveringFace> refused;
+    // Characters whose passing faces all come after the last face Qt reaches (see
+    // `most_families`), each once: Qt draws them as it draws a character no face has.
+    QString unreached;
 };
 
 // Walks `faces` in their order (the chosen face first, then the system's fallbacks) and takes
 // each face that has a character no face taken before has, if `draws_cleanly(family,
 // characters)` passes for the characters it would draw; a face that fails is passed over, and
 // its characters go to the next face that has them. Only faces that would draw something are
-// checked, and the walk stops once every character has a face.
+// checked, and the walk stops once every character has a face, or once `most_families` faces
+// are taken: Qt draws a text in at most that many faces of a font's families.
 FacesForText faces_for_text(
     const QList<CoveringFace>& faces,
-    const std::function<bool(const QString& family, const QString& characters)>& draws_cleanly);
+    const std::function<bool(const QString& family, const QString& characters)>& draws_cleanly,
+    qsizetype most_families = std::numeric_limits<qsizetype>::max());
 
 // `text` without the characters of `left_out`.
 QString without_characters(const QString& text, const QString& left_out);

@@ -24,6 +24,7 @@ ResolvedFace resolve(const QFont& font) {
     face.raw = QRawFont::fromFont(face.font);
     const QFontInfo info(face.font);
     face.style = info.styleName();
+    face.fixed_pitch = info.fixedPitch();
     face.pixels = info.pixelSize();
     face.pixel_size = face.raw.isValid() ? face.raw.pixelSize() : face.pixels;
     face.drawn = face_named(asked_family(face.font), info.family(), face.raw);

@@ -22,9 +22,10 @@ struct ResolvedFace {
     // also consult: what it says it can draw, it draws itself.
     QRawFont raw;
     DrawnFace drawn;
-    QString style;         // Qt's name for the face's style
-    int pixels = 0;        // the pixel size Qt draws the face at, whole
-    double pixel_size = 0; // the size Qt's face is made at, fractions of a pixel included
+    QString style;            // Qt's name for the face's style
+    bool fixed_pitch = false; // whether Qt takes the face's family to be of fixed pitch
+    int pixels = 0;           // the pixel size Qt draws the face at, whole
+    double pixel_size = 0;    // the size Qt's face is made at, fractions of a pixel included
 
     bool has(char32_t character) const { return raw.supportsCharacter(character); }
 };

@@ -192,32 +192,40 @@ void TestPreviewLogic::walks_the_faces_past_those_that_fail_data() {
     QTest::addColumn<QStringList>("families");
     QTest::addColumn<QString>("left_out");
     QTest::addColumn<QStringList>("checked"); // "Family:characters", in order
+    QTest::addColumn<int>("most");            // the most faces taken, -1: no bound
+    QTest::addColumn<QString>("unreached");
     QTest::newRow("the own face has every character and passes")
         << QStringList{"Own:abc", "F1:abc"} << QStringList{} << QStringList{"Own"} << ""
-        << QStringList{"Own:abc"};
+        << QStringList{"Own:abc"} << -1 << "";
     QTest::newRow("the own face fails: the first fallback that has the text")
         << QStringList{"Own:abc", "F1:abc", "F2:abc"} << QStringList{"Own:b"} << QStringList{"F1"}
-        << "" << QStringList{"Own:abc", "F1:abc"};
+        << "" << QStringList{"Own:abc", "F1:abc"} << -1 << "";
     QTest::newRow("a fallback that fails is passed over")
         << QStringList{"Own:ab", "F1:c", "F2:bc"} << QStringList{"F1:c"} << QStringList{"Own", "F2"}
-        << "" << QStringList{"Own:ab", "F1:c", "F2:c"};
+        << "" << QStringList{"Own:ab", "F1:c", "F2:c"} << -1 << "";
     QTest::newRow("only failing faces have a character: it is left out")
         << QStringList{"Own:ab", "F1:c", "F2:b"} << QStringList{"F1:c"} << QStringList{"Own"} << "c"
-        << QStringList{"Own:ab", "F1:c"};
+        << QStringList{"Own:ab", "F1:c"} << -1 << "";
     QTest::newRow("a face with nothing left to draw is not checked")
         << QStringList{"Own:ab", "F1:ab", "F2:c"} << QStringList{"F1:a"} << QStringList{"Own", "F2"}
-        << "" << QStringList{"Own:ab", "F2:c"};
+        << "" << QStringList{"Own:ab", "F2:c"} << -1 << "";
     QTest::newRow("a failing face's sound characters go to the next face that has them")
         << QStringList{"Own:abc", "F1:a", "F2:bc"} << QStringList{"Own:a"}
-        << QStringList{"F1", "F2"} << "" << QStringList{"Own:abc", "F1:a", "F2:bc"};
+        << QStringList{"F1", "F2"} << "" << QStringList{"Own:abc", "F1:a", "F2:bc"} << -1 << "";
     QTest::newRow("a face that fails for one character draws none")
         << QStringList{"Own:ab", "F1:b"} << QStringList{"Own:a"} << QStringList{"F1"} << "a"
-        << QStringList{"Own:ab", "F1:b"};
+        << QStringList{"Own:ab", "F1:b"} << -1 << "";
     QTest::newRow("characters beyond the BMP")
         << QStringList{"Own:a\U0001F600", "F1:\U0001F600"} << QStringList{"Own:\U0001F600"}
-        << QStringList{"F1"} << "a" << QStringList{"Own:a\U0001F600", "F1:\U0001F600"};
+        << QStringList{"F1"} << "a" << QStringList{"Own:a\U0001F600", "F1:\U0001F600"} << -1 << "";
     QTest::newRow("no face at all")
-        << QStringList{} << QStringList{} << QStringList{} << "" << QStringList{};
+        << QStringList{} << QStringList{} << QStringList{} << "" << QStringList{} << -1 << "";
+    QTest::newRow("past the faces Qt reaches, the characters are unreached, not left out")
+        << QStringList{"Own:ab", "F1:c", "F2:d", "F3:de"} << QStringList{}
+        << QStringList{"Own", "F1"} << "" << QStringList{"Own:ab", "F1:c"} << 2 << "de";
+    QTest::newRow("what only a refused face before them has stays left out")
+        << QStringList{"Own:a", "F1:b", "F2:c", "F3:d"} << QStringList{"F1:b"}
+        << QStringList{"Own", "F2"} << "b" << QStringList{"Own:a", "F1:b", "F2:c"} << 2 << "d";
 }
 
 void TestPreviewLogic::walks_the_faces_past_those_that_fail() {
@@ -226,18 +234,23 @@ void TestPreviewLogic::walks_the_faces_past_those_that_fail() {
     QFETCH(QStringList, families);
     QFETCH(QString, left_out);
     QFETCH(QStringList, checked);
+    QFETCH(int, most);
+    QFETCH(QString, unreached);
     QStringList checks;
-    const FacesForText walked =
-        faces_for_text(covering_faces(faces), [&](const QString& family, const QString& text) {
+    const FacesForText walked = faces_for_text(
+        covering_faces(faces),
+        [&](const QString& family, const QString& text) {
             checks << family + u':' + text;
             for (const char32_t character : text.toUcs4()) {
                 if (failing.contains(family + u':' + QString::fromUcs4(&character, 1)))
                     return false;
             }
             return true;
-        });
+        },
+        most < 0 ? std::numeric_limits<qsizetype>::max() : most);
     QCOMPARE(walked.families, families);
     QCOMPARE(walked.left_out, left_out);
+    QCOMPARE(walked.unreached, unreached);
     QCOMPARE(checks, checked);
     // Every face checked and not taken is reported refused, with what it would have drawn.
     QStringList refused;

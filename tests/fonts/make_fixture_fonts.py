@@ -12,7 +12,7 @@ OUTPUT_DIR/variable/   such a family of two variable fonts with many named insta
 OUTPUT_DIR/charsets/   a font that covers two Windows character sets
 OUTPUT_DIR/damaged/    a font with one damaged glyph, which FreeType fails to render
 OUTPUT_DIR/twins/      families that two foundries provide, one of them damaged in two
-OUTPUT_DIR/styles/     a family in two styles, its bold face damaged
+OUTPUT_DIR/styles/     a family in two styles, its bold face damaged; two families without "g"
 OUTPUT_DIR/turncoat/   one family's font twice: drawing letters, and drawing symbols in their
                        place (a test puts one where the other was)
 OUTPUT_DIR/case/       two families whose names differ only in letter case
@@ -221,6 +221,12 @@ def main():
     write_font(turncoat / "turncoat-letters.ttf", "Typarium Turncoat", latin, 600)
     write_font(turncoat / "turncoat-symbols.ttf", "Typarium Turncoat", latin, 600,
                symbol_names=True)
+    # Families without a "g", one with a bold face only: Qt asks for the fallback's face of
+    # the style the face it lacks "g" in has, the damaged bold one, and another with a regular
+    # face only, for which it asks for the sound regular one.
+    no_g = [character for character in latin if character != "g"]
+    write_font(styles / "heavy-bold.ttf", "Typarium Heavy", no_g, 640, weight=700, style="Bold")
+    write_font(styles / "plain-regular.ttf", "Typarium Plain", no_g, 560, weight=400)
     # Names that differ only in case: Qt takes them for one family and draws one face.
     write_font(case / "case-upper.ttf", "Typarium Case", latin, 400)
     write_font(case / "case-lower.ttf", "typarium case", latin, 1000)
