@@ -202,9 +202,12 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
             fallen_back_from = interface_family;
         }
     }
+    // Qt asks for a fallback of the own face in the own face's style: only a symbol face of
+    // that style would draw in place of letters.
+    const QString style_asked = own_clean ? own.raw.styleName() : QString();
     for (const FallbackFace& fallback : faces_known.fallbacks(fallen_back_from, characters)) {
         if (fallback.family.compare(own_family, Qt::CaseInsensitive) != 0 &&
-            may_stand_in_for_text(fallback.family))
+            may_stand_in_for_text(fallback.family, style_asked))
             faces.append({fallback.family, fallback.characters});
     }
     // The face Qt's fallbacks are asked for after: the first family of the drawing, the own

@@ -11,8 +11,8 @@ bool draws_symbols_for_letters(const QString& family) {
     return is_symbol_family(family);
 }
 
-bool may_stand_in_for_text(const QString& family) {
-    return !is_symbol_family(family);
+bool may_stand_in_for_text(const QString& family, const QString& style) {
+    return style.isEmpty() ? !is_symbol_family(family) : !is_symbol_face(family, style);
 }
 
 QString text_substitute(const QString& family, const QString& substitute, QStringView text) {

@@ -15,8 +15,9 @@
 bool draws_symbols_for_letters(const QString& family);
 
 // Whether a face of `family` may draw characters of a text in place of another family's: it
-// is no symbol font. Every fallback walk keeps only such families.
-bool may_stand_in_for_text(const QString& family);
+// is no symbol font. Every fallback walk keeps only such families. Given the style name Qt
+// asks the family for, only its fonts of that style tell (is_symbol_face()).
+bool may_stand_in_for_text(const QString& family, const QString& style = {});
 
 // The family to draw `text` in where `substitute`, the system's choice for `family`, stands in
 // for it: `substitute` itself unless it is a symbol font; else the first that is not among the

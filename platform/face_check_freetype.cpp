@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 // The toolkit is Qt's FreeType engine (QFontEngineFT). For a glyph drawn from its glyph
@@ -200,6 +201,63 @@ bool glyph_renders(FT_Face face, FT_UInt glyph, double ppem, bool transformed) {
     return true;
 }
 
+// A thread checks this many glyphs at least: below that, opening the face for it costs more
+// than it saves.
+constexpr size_t least_glyphs_per_thread = 32;
+constexpr unsigned most_threads = 8;
+
+// Whether each of `glyphs` renders, in `face` as it is sized and transformed (`ppem`, and
+// whether transformed); the face's file is `file`. Many glyphs are split between threads:
+// FreeType's objects are not shared between threads, so each further thread opens the file
+// in a FreeType library of its own and sizes it as `face` is (FT_Set_Char_Size to `size`,
+// the transformation of `scale`). A glyph a thread could not check is checked here after.
+std::vector<char> glyphs_render(FT_Face face, const FontFile& file,
+                                const std::vector<FT_UInt>& glyphs, FT_F26Dot6 size,
+                                FT_Fixed scale) {
+    const double ppem = static_cast<double>(size) / 64.0 * static_cast<double>(scale) / 65536.0;
+    const bool transformed = scale != 65536;
+    const size_t threads =
+        std::clamp<size_t>(glyphs.size() / least_glyphs_per_thread, 1,
+                           std::clamp(std::thread::hardware_concurrency(), 1U, most_threads));
+    std::vector<char> renders(glyphs.size(), 0);
+    std::vector<char> checked(glyphs.size(), 0);
+    const auto check = [&](FT_Face sized, size_t part) {
+        for (size_t at = glyphs.size() * part / threads; at < glyphs.size() * (part + 1) / threads;
+             ++at) {
+            renders[at] = glyph_renders(sized, glyphs[at], ppem, transformed) ? 1 : 0;
+            checked[at] = 1;
+        }
+    };
+    const QByteArray path = QFile::encodeName(file.path);
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < threads; ++part) {
+        helpers.emplace_back([&, part] {
+            FT_Library library = nullptr;
+            if (FT_Init_FreeType(&library) != 0)
+                return;
+            FT_Library_SetLcdFilter(library, FT_LCD_FILTER_DEFAULT);
+            FT_Face own = nullptr;
+            if (FT_New_Face(library, path.constData(), file.face_index, &own) == 0) {
+                FT_Matrix matrix{scale, 0, 0, scale};
+                if (FT_Set_Char_Size(own, size, size, 0, 0) == 0) {
+                    FT_Set_Transform(own, &matrix, nullptr);
+                    check(own, part);
+                }
+                FT_Done_Face(own);
+            }
+            FT_Done_FreeType(library);
+        });
+    }
+    check(face, 0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (size_t at = 0; at < glyphs.size(); ++at) {
+        if (!checked[at])
+            renders[at] = glyph_renders(face, glyphs[at], ppem, transformed) ? 1 : 0;
+    }
+    return renders;
+}
+
 // Everything the check remembers goes through one bounded memo: a face's glyph for a
 // character (size and scale 0) and whether a glyph of a face renders at a size and scale.
 struct MemoKey {
@@ -305,22 +363,51 @@ public:
         for (const quint32 id : faces_in_style(files, style, family)) {
             const FontFile& file = records_[id].file;
             OpenFace* open = nullptr;
+            // The glyphs not checked before at this size, each once, in the order of the text.
+            std::vector<FT_UInt> unchecked;
+            std::vector<char32_t> unchecked_characters;
+            QSet<FT_UInt> seen;
+            bool drawable = true;
             for (const char32_t character : std::as_const(characters)) {
-                const auto verdict = glyph_verdict(id, open, character, size, scale);
-                if (!verdict)
-                    break; // a file the toolkit cannot open or size is never drawn
-                if (verdict->renders)
-                    continue;
-                if (verdict->fresh) {
-                    qCDebug(fonts_log).noquote().nospace()
-                        << "refused the face " << family
-                        << (foundry.isEmpty() ? QString() : " [" + foundry + "]") << " ("
-                        << file.path << ") at " << pixel_size << " px, device pixel ratio "
-                        << device_pixel_ratio << ": the glyph of "
-                        << QString::fromUcs4(&character, 1) << " (U+"
-                        << QString::number(character, 16).toUpper().rightJustified(4, u'0')
-                        << ") fails to render";
+                const std::optional<quint32> glyph = glyph_of(id, open, character);
+                if (!glyph) {
+                    drawable = false; // a file the toolkit cannot open is never drawn
+                    break;
                 }
+                if (*glyph == 0 || seen.contains(*glyph))
+                    continue;
+                seen.insert(*glyph);
+                if (const auto known = memo_.find({id, *glyph, qint32(size), qint32(scale)})) {
+                    if (*known == 0)
+                        return false;
+                    continue;
+                }
+                unchecked.push_back(*glyph);
+                unchecked_characters.push_back(character);
+            }
+            if (!drawable || unchecked.empty())
+                continue;
+            if (!open && !(open = opened(id)))
+                continue;
+            if (!sized(*open, size, scale))
+                continue; // nor one it cannot size
+            const std::vector<char> renders =
+                glyphs_render(open->face.get(), file, unchecked, size, scale);
+            counts_.glyphs_checked += qsizetype(unchecked.size());
+            const char32_t* failing = nullptr;
+            for (size_t at = 0; at < unchecked.size(); ++at) {
+                memo_.insert({id, unchecked[at], qint32(size), qint32(scale)}, renders[at]);
+                if (renders[at] == 0 && !failing)
+                    failing = &unchecked_characters[at];
+            }
+            if (failing) {
+                qCDebug(fonts_log).noquote().nospace()
+                    << "refused the face " << family
+                    << (foundry.isEmpty() ? QString() : " [" + foundry + "]") << " (" << file.path
+                    << ") at " << pixel_size << " px, device pixel ratio " << device_pixel_ratio
+                    << ": the glyph of " << QString::fromUcs4(failing, 1) << " (U+"
+                    << QString::number(*failing, 16).toUpper().rightJustified(4, u'0')
+                    << ") fails to render";
                 return false;
             }
         }
@@ -366,11 +453,6 @@ public:
     }
 
 private:
-    struct Verdict {
-        bool renders;
-        bool fresh; // checked just now rather than remembered
-    };
-
     const QList<FontFile>& files_for(const QString& family, const QString& foundry) {
         const std::pair<QString, QString> key{family, foundry};
         if (const auto known = files_.constFind(key); known != files_.cend())
@@ -383,25 +465,17 @@ private:
     // `style` is empty or none has it.
     QList<quint32> faces_in_style(const QList<FontFile>& files, const QString& style,
                                   const QString& family) {
-        QList<quint32> all;
-        QList<quint32> styled;
-        for (const FontFile& file : files) {
-            const quint32 id = record_for(file);
-            all.append(id);
-            if (!style.isEmpty() && style_of(id) == style)
-                styled.append(id);
-        }
-        if (styled.isEmpty() && !style.isEmpty() && !all.isEmpty())
+        const QList<FontFile> styled =
+            style.isEmpty() ? QList<FontFile>{} : font_files_in_style(files, style);
+        if (styled.isEmpty() && !style.isEmpty() && !files.isEmpty())
             qCDebug(fonts_log).noquote().nospace()
                 << "no face of " << family << " has the style " << style
                 << " of the face drawn; every face of it is checked";
-        return styled.isEmpty() ? all : styled;
+        QList<quint32> ids;
+        for (const FontFile& file : styled.isEmpty() ? files : styled)
+            ids.append(record_for(file));
+        return ids;
     }
-
-    // FreeType's style name for the face numbered `id`, as the toolkit names the face it
-    // loaded (QRawFont::styleName()): read once per file with the file's other facts, which
-    // the symbol check has often read already.
-    QString style_of(quint32 id) const { return font_file_facts(records_[id].file).style; }
 
     quint32 record_for(const FontFile& file) {
         const QPair<QString, int> key{file.path, file.face_index};
@@ -413,32 +487,17 @@ private:
         return id;
     }
 
-    // Whether the glyph `face` maps `character` to renders at `size` and `scale`: remembered,
-    // or checked now. Renders where the face lacks the character. Nothing where the face
-    // cannot be opened or sized. `open` is the face once opened here.
-    std::optional<Verdict> glyph_verdict(quint32 face, OpenFace*& open, char32_t character,
-                                         FT_F26Dot6 size, FT_Fixed scale) {
-        std::optional<quint32> glyph = memo_.find({face, quint32(character), 0, 0});
-        if (!glyph) {
-            if (!open && !(open = opened(face)))
-                return std::nullopt;
-            glyph = FT_Get_Char_Index(open->face.get(), character);
-            memo_.insert({face, quint32(character), 0, 0}, *glyph);
-        }
-        if (*glyph == 0)
-            return Verdict{true, false};
-        const MemoKey key{face, *glyph, qint32(size), qint32(scale)};
-        if (const auto known = memo_.find(key))
-            return Verdict{*known != 0, false};
+    // The glyph the face numbered `face` maps `character` to (0 where it lacks it): remembered,
+    // or looked up now. Nothing where the face cannot be opened. `open` is the face once
+    // opened here.
+    std::optional<quint32> glyph_of(quint32 face, OpenFace*& open, char32_t character) {
+        if (const std::optional<quint32> known = memo_.find({face, quint32(character), 0, 0}))
+            return known;
         if (!open && !(open = opened(face)))
             return std::nullopt;
-        if (!sized(*open, size, scale))
-            return std::nullopt;
-        const double ppem = static_cast<double>(size) / 64.0 * static_cast<double>(scale) / 65536.0;
-        const bool renders = glyph_renders(open->face.get(), *glyph, ppem, scale != 65536);
-        ++counts_.glyphs_checked;
-        memo_.insert(key, renders ? 1 : 0);
-        return Verdict{renders, true};
+        const quint32 glyph = FT_Get_Char_Index(open->face.get(), character);
+        memo_.insert({face, quint32(character), 0, 0}, glyph);
+        return glyph;
     }
 
     // The face numbered `id`, open, as most recently used; nullptr where it cannot be opened.

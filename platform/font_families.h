@@ -30,6 +30,9 @@ QString closest_installed_family(const QString& family);
 struct FontFile {
     QString path;
     int face_index = 0;
+    // The style name the system lists the face under first (fontconfig's preferred one, the
+    // font's typographic style name where it has one); empty where it lists none.
+    QString listed_style;
     bool operator==(const FontFile&) const = default;
 };
 

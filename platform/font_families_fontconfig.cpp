@@ -284,7 +284,12 @@ private:
             if (!wanted(font) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
                 continue;
             FcPatternGetInteger(font, FC_INDEX, 0, &index);
-            files.append({QString::fromUtf8(reinterpret_cast<const char*>(file)), index});
+            FcChar8* style = nullptr;
+            QString listed_style;
+            if (FcPatternGetString(font, FC_STYLE, 0, &style) == FcResultMatch)
+                listed_style = QString::fromUtf8(reinterpret_cast<const char*>(style));
+            files.append(
+                {QString::fromUtf8(reinterpret_cast<const char*>(file)), index, listed_style});
         }
         return files;
     }

@@ -20,6 +20,11 @@ struct FontFileFacts {
 // The facts of `file`: read now if they were not read before or were dropped since.
 FontFileFacts font_file_facts(const FontFile& file);
 
+// Those of `files` whose FreeType style name is `style`: looked for among the files the
+// system lists under that style name first (FontFile::listed_style), so that only those are
+// read, and among all of them where none of those has it. Empty where none has it.
+QList<FontFile> font_files_in_style(const QList<FontFile>& files, const QString& style);
+
 // Drops the facts of every file changed or removed since they were read (its time or size
 // differs), so that they are read again when next asked; installed_fonts_changed() calls it.
 void drop_changed_font_file_facts();

@@ -70,6 +70,24 @@ FontFileFacts font_file_facts(const FontFile& file) {
     return kept.known.insert(key, {stamp, read_facts(file)})->facts;
 }
 
+QList<FontFile> font_files_in_style(const QList<FontFile>& files, const QString& style) {
+    const auto in_style = [&style](const QList<FontFile>& among) {
+        QList<FontFile> styled;
+        for (const FontFile& file : among) {
+            if (font_file_facts(file).style == style)
+                styled.append(file);
+        }
+        return styled;
+    };
+    QList<FontFile> listed_in_style;
+    for (const FontFile& file : files) {
+        if (file.listed_style == style)
+            listed_in_style.append(file);
+    }
+    QList<FontFile> styled = in_style(listed_in_style);
+    return styled.isEmpty() ? in_style(files) : styled;
+}
+
 void drop_changed_font_file_facts() {
     Facts& kept = facts();
     qsizetype dropped = 0;

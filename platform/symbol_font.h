@@ -43,3 +43,10 @@ GlyphNamesSay what_glyph_names_say(const std::function<QString(char32_t)>& glyph
 // and its reason are written to the fonts log the first time.
 SymbolVerdict symbol_family(const QString& family);
 bool is_symbol_family(const QString& family);
+
+// Whether the face of the installed `family` that is drawn for the style name `style` is a
+// symbol font: symbol_family() asked of those of its fonts whose style name is `style` alone,
+// or of all of them where none has it or `style` is empty. Qt asks for a fallback face by the
+// style name of the face it falls back from, so only the fonts of that style are read. On
+// Windows, where GDI tells of whole families, symbol_family(family).
+bool is_symbol_face(const QString& family, const QString& style);

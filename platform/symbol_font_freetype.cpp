@@ -95,21 +95,26 @@ SymbolVerdict symbol_face_verdict(FT_Face face) {
             true};
 }
 
-SymbolVerdict symbol_family(const QString& family) {
+namespace {
+
+// The verdict of `files` (those of `family`, all or of one style): a symbol font where one of
+// them is. Remembered per family, style and files for the run; logged the first time.
+SymbolVerdict verdict_of_files(const QString& family, const QString& style,
+                               const QList<FontFile>& files) {
     struct Known {
         QList<FontFile> files;
         SymbolVerdict verdict;
     };
     // Kept while the family has the same files and none of them changed (the facts of a
     // changed file are dropped and read again).
-    static QHash<QString, Known> known;
+    static QHash<std::pair<QString, QString>, Known> known;
     static quint64 drops_seen = 0;
     if (const quint64 drops = font_file_facts_counts().drops; drops != drops_seen) {
         known.clear();
         drops_seen = drops;
     }
-    const QList<FontFile> files = font_files_of_family(family);
-    const auto found = known.constFind(family);
+    const std::pair<QString, QString> key{family, style};
+    const auto found = known.constFind(key);
     if (found != known.cend() && found->files == files)
         return found->verdict;
     SymbolVerdict verdict{false, QStringLiteral("it has no font files")};
@@ -123,8 +128,23 @@ SymbolVerdict symbol_family(const QString& family) {
     // Each symbol font is logged, and each font taken to draw letters for want of glyph names.
     if (verdict.symbol || verdict.assumed)
         qCDebug(fonts_log).noquote().nospace()
-            << family << (verdict.symbol ? " is a symbol font" : " is not a symbol font") << ": "
+            << family << (style.isEmpty() ? QString() : " " + style)
+            << (verdict.symbol ? " is a symbol font" : " is not a symbol font") << ": "
             << verdict.reason << (file_named.isEmpty() ? QString() : " (" + file_named + ")");
-    known.insert(family, {files, verdict});
+    known.insert(key, {files, verdict});
     return verdict;
+}
+
+} // namespace
+
+SymbolVerdict symbol_family(const QString& family) {
+    return verdict_of_files(family, {}, font_files_of_family(family));
+}
+
+bool is_symbol_face(const QString& family, const QString& style) {
+    const QList<FontFile> files = font_files_of_family(family);
+    const QList<FontFile> styled = style.isEmpty() ? files : font_files_in_style(files, style);
+    if (styled.isEmpty())
+        return verdict_of_files(family, {}, files).symbol;
+    return verdict_of_files(family, style, styled).symbol;
 }

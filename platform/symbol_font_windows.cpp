@@ -182,3 +182,7 @@ SymbolVerdict symbol_family(const QString& family) {
     known.insert(family, verdict);
     return verdict;
 }
+
+bool is_symbol_face(const QString& family, const QString&) {
+    return symbol_family(family).symbol;
+}

@@ -45,6 +45,7 @@ private slots:
     void glyph_names_say_what_a_face_draws();
     void tells_installed_families();
     void a_family_s_files_are_read_once_for_both_checks();
+    void only_the_files_of_the_style_asked_for_are_read();
 };
 
 void TestSymbolFonts::tells_symbol_fonts_from_their_files_data() {
@@ -87,7 +88,7 @@ void TestSymbolFonts::tells_symbol_fonts_from_their_files() {
     QFETCH(bool, symbol);
     QFETCH(QString, told_by);
     QVERIFY2(QFileInfo::exists(debian_font(path)), qPrintable(debian_font(path)));
-    const SymbolVerdict verdict = symbol_font_file({debian_font(path), 0});
+    const SymbolVerdict verdict = symbol_font_file({debian_font(path), 0, {}});
     QVERIFY2(verdict.symbol == symbol, qPrintable(verdict.reason));
     QVERIFY2(verdict.reason.contains(told_by), qPrintable(verdict.reason));
     QCOMPARE(verdict.assumed, told_by.contains("taken to draw"));
@@ -194,6 +195,21 @@ void TestSymbolFonts::a_family_s_files_are_read_once_for_both_checks() {
     QVERIFY(draws_cleanly(family, 20, 1.0, u"Hello", {}, QStringLiteral("Bold")));
     QCOMPARE(face_check_counts().faces_opened, opened + 2);
     QCOMPARE(font_file_facts_counts().files_read, read + files);
+}
+
+// Qt asks for a fallback face in the style of the face it falls back from: the symbol test and
+// the face check read the family's files listed in that style, not every weight and width.
+void TestSymbolFonts::only_the_files_of_the_style_asked_for_are_read() {
+    const QString family = QStringLiteral("DejaVu Sans Mono");
+    QCOMPARE(font_files_of_family(family).size(), 2);
+    const quint64 read = font_file_facts_counts().files_read;
+    QVERIFY(!is_symbol_face(family, QStringLiteral("Book")));
+    QCOMPARE(font_file_facts_counts().files_read, read + 1);
+    QVERIFY(draws_cleanly(family, 20, 1.0, u"Hello", {}, QStringLiteral("Book")));
+    QCOMPARE(font_file_facts_counts().files_read, read + 1);
+    // A style no file is listed under: every file is read to find it.
+    QVERIFY(!is_symbol_face(family, QStringLiteral("Oblique")));
+    QCOMPARE(font_file_facts_counts().files_read, read + 2);
 }
 
 int main(int argc, char** argv) {
