@@ -8,8 +8,15 @@
 
 #include "controls/long_text.h"
 #include "faces/clean_face.h"
+#include "faces/drawable_family.h"
 
 #include <QApplication>
+
+namespace {
+
+constexpr int face_name_property = QTextFormat::UserProperty;
+
+} // namespace
 
 LongTextEntry::LongTextEntry(QWidget* parent)
     : QLineEdit(parent) {
@@ -43,11 +50,74 @@ void LongTextEntry::use_clean_faces_for(QStringView drawn) {
         drawing.font.setStyleStrategy(QFont::NoFontMerging);
     if (drawing.font != font())
         setFont(drawing.font);
+    if (drawn_in_part_)
+        use_part_faces(drawing, drawn);
     // Where no face passes, even the boxes would be drawn in a failing face: no text is drawn.
     if (drawing.no_face_passes != no_face_passes_) {
         no_face_passes_ = drawing.no_face_passes;
         update();
     }
+}
+
+void LongTextEntry::use_part_faces(const CleanDrawing& drawing, QStringView drawn) {
+    const QFont own = QApplication::font(this);
+    QHash<QString, PartFace> kept;
+    const FontsState fonts = fonts_state();
+    if (devicePixelRatioF() == part_ratio_ && fonts == part_fonts_) {
+        for (PartFace& face : part_faces_)
+            kept.insert(face.family, std::move(face));
+    }
+    part_faces_.clear();
+    part_ratio_ = devicePixelRatioF();
+    part_fonts_ = fonts;
+    if (!drawing.no_face_passes) {
+        for (const QString& family : drawing.font.families()) {
+            QFont alone = own;
+            alone.setFamilies({family});
+            QTextCharFormat format;
+            format.setFont(alone, QTextCharFormat::FontPropertiesAll);
+            // Named: Qt's layout finds a format among those it holds by a hash that leaves a
+            // font's families out, and these formats differ by their families alone.
+            format.setProperty(face_name_property, family);
+            // A face shown before keeps its font, and the engines Qt loaded for it.
+            if (const auto known = kept.find(family);
+                known != kept.end() && known->format == format) {
+                part_faces_.append(std::move(*known));
+                continue;
+            }
+            const QFont font = format.font();
+            part_faces_.append({family, format, font, QRawFont::fromFont(font), {}, {}});
+        }
+    }
+    QFont box = drawing.font;
+    box.setStyleStrategy(QFont::NoFontMerging);
+    part_box_format_ = QTextCharFormat();
+    part_box_format_.setFont(box, QTextCharFormat::FontPropertiesAll);
+    part_face_of_.clear();
+    for (const char32_t character : QStringView(drawn).toUcs4()) {
+        if (part_face_of_.contains(character))
+            continue;
+        part_face_of_.insert(character, part_face_for(character));
+    }
+}
+
+qsizetype LongTextEntry::part_face_for(char32_t character) {
+    for (qsizetype at = 0; at < part_faces_.size(); ++at) {
+        PartFace& face = part_faces_[at];
+        if (!face.face.supportsCharacter(character) || face.failed.contains(character))
+            continue;
+        // Checked here, each face for each character it lays out, the verdict kept with the
+        // face: the face check remembers its own, so this costs look-ups for the characters
+        // the drawing's check met.
+        if (face.passed.contains(character))
+            return at;
+        if (face_draws_cleanly(face.font, QString::fromUcs4(&character, 1), devicePixelRatioF())) {
+            face.passed.insert(character);
+            return at;
+        }
+        face.failed.insert(character);
+    }
+    return -1;
 }
 
 void LongTextEntry::follow_length(qsizetype length) {
