@@ -50,8 +50,14 @@ void LongTextEntry::use_clean_faces_for(QStringView drawn) {
         drawing.font.setStyleStrategy(QFont::NoFontMerging);
     if (drawing.font != font())
         setFont(drawing.font);
-    if (drawn_in_part_)
+    if (drawn_in_part_) {
         use_part_faces(drawing, drawn);
+    } else if (part_made_ != 0) {
+        // A short text is laid out by Qt: the long text's faces are let go.
+        part_faces_.clear();
+        part_face_of_.clear();
+        part_made_ = 0;
+    }
     // Where no face passes, even the boxes would be drawn in a failing face: no text is drawn.
     if (drawing.no_face_passes != no_face_passes_) {
         no_face_passes_ = drawing.no_face_passes;
@@ -60,18 +66,29 @@ void LongTextEntry::use_clean_faces_for(QStringView drawn) {
 }
 
 void LongTextEntry::use_part_faces(const CleanDrawing& drawing, QStringView drawn) {
+    // The drawing kept, for the same characters: every character keeps its face.
+    if (shown_faces_.made() == part_made_)
+        return;
+    part_made_ = shown_faces_.made();
     const QFont own = QApplication::font(this);
     QHash<QString, PartFace> kept;
     const FontsState fonts = fonts_state();
-    if (devicePixelRatioF() == part_ratio_ && fonts == part_fonts_) {
+    if (own == part_own_ && devicePixelRatioF() == part_ratio_ && fonts == part_fonts_) {
         for (PartFace& face : part_faces_)
             kept.insert(face.family, std::move(face));
     }
     part_faces_.clear();
+    part_own_ = own;
     part_ratio_ = devicePixelRatioF();
     part_fonts_ = fonts;
     if (!drawing.no_face_passes) {
         for (const QString& family : drawing.font.families()) {
+            // A face shown before keeps its font, and the engines Qt loaded for it.
+            if (const auto known = kept.find(family); known != kept.end()) {
+                part_faces_.append(std::move(*known));
+                kept.erase(known);
+                continue;
+            }
             QFont alone = own;
             alone.setFamilies({family});
             QTextCharFormat format;
@@ -79,12 +96,6 @@ void LongTextEntry::use_part_faces(const CleanDrawing& drawing, QStringView draw
             // Named: Qt's layout finds a format among those it holds by a hash that leaves a
             // font's families out, and these formats differ by their families alone.
             format.setProperty(face_name_property, family);
-            // A face shown before keeps its font, and the engines Qt loaded for it.
-            if (const auto known = kept.find(family);
-                known != kept.end() && known->format == format) {
-                part_faces_.append(std::move(*known));
-                continue;
-            }
             const QFont font = format.font();
             part_faces_.append({family, format, font, QRawFont::fromFont(font), {}, {}});
         }

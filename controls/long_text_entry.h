@@ -170,9 +170,12 @@ private:
     // of them has is laid out in the entry's font, which then does not fall back: as Qt draws
     // it, a box in the first face.
     QList<PartFace> part_faces_;
-    // What part_faces_'s fonts and verdicts hold for.
+    // What part_faces_'s fonts and verdicts hold for: the entry's font, the device pixel
+    // ratio, the installed fonts, and the drawing of shown_faces_ (its made() then).
+    QFont part_own_;
     qreal part_ratio_ = 0;
     FontsState part_fonts_;
+    quint64 part_made_ = 0;
     QHash<char32_t, qsizetype> part_face_of_;
     QTextCharFormat part_box_format_;
 };
