@@ -81,7 +81,9 @@ void LongTextEntry::use_part_faces(const CleanDrawing& drawing, QStringView draw
     part_own_ = own;
     part_ratio_ = devicePixelRatioF();
     part_fonts_ = fonts;
-    if (!drawing.no_face_passes) {
+    // Where a character is left out, Qt draws the whole of a short text in the entry's font
+    // without falling back (see use_clean_faces_for): so is the long text's part.
+    if (!drawing.no_face_passes && drawing.left_out.isEmpty()) {
         for (const QString& family : drawing.font.families()) {
             // A face shown before keeps its font, and the engines Qt loaded for it.
             if (const auto known = kept.find(family); known != kept.end()) {

@@ -164,11 +164,11 @@ private:
     // What the part of a long text around the cursor is drawn in (changed only by
     // use_clean_faces): the faces of its drawing in the drawing's order, each character laid
     // out in the first that has it and passes the face check for it, as Qt lays out a font of
-    // several families over the faces that passed. Qt's own font
-    // of several families looks each of its faces up afresh whenever the families change,
-    // which a cursor move in a text of many faces does at every press. A character that none
-    // of them has is laid out in the entry's font, which then does not fall back: as Qt draws
-    // it, a box in the first face.
+    // several families over the faces that passed. Qt's own font of several families looks
+    // each of its faces up afresh whenever the families change, which a cursor move in a text
+    // of many faces does at every press. A character that none of them has is laid out in the
+    // entry's font, which then does not fall back: as Qt draws it, a box in the first face.
+    // Where the drawing leaves a character out, every character is, as Qt draws a short text.
     QList<PartFace> part_faces_;
     // What part_faces_'s fonts and verdicts hold for: the entry's font, the device pixel
     // ratio, the installed fonts, and the drawing of shown_faces_ (its made() then).
