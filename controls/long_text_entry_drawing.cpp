@@ -54,7 +54,9 @@ LongTextEntry::ShownPart LongTextEntry::shown_part() const {
     shown.left = shown.start == 0 && before_width < shown.area.width()
                      ? shown.area.left()
                      : shown.area.right() - text_margin - before_width;
-    shown.top = shown.area.top() + (shown.area.height() - metrics.height()) / 2;
+    // Centred as Qt's line edit centres its line, in whole pixels.
+    const QFontMetrics whole(font());
+    shown.top = shown.area.top() + (int(shown.area.height()) - whole.height() + 1) / 2;
     shown.cursor_x = shown.left + before_width;
     return shown;
 }
@@ -109,9 +111,12 @@ void LongTextEntry::paint_part() {
                          palette().brush(QPalette::Highlight));
     }
     painter.setPen(palette().color(QPalette::Text));
-    // On the baseline of the entry's font, where Qt draws a text in it.
+    // On the baseline where Qt's line edit puts it: the font's ascent in whole pixels below
+    // the line's top, and the line's ascent's fraction of a pixel.
     const qreal line_ascent = shown.layout->lineAt(0).ascent();
-    shown.layout->draw(&painter, QPointF(shown.left, shown.top + metrics.ascent() - line_ascent));
+    const qreal baseline =
+        shown.top + QFontMetrics(font()).ascent() + line_ascent - qRound(line_ascent);
+    shown.layout->draw(&painter, QPointF(shown.left, baseline - line_ascent));
     if (hasFocus())
         painter.fillRect(QRectF(shown.cursor_x, shown.top, 1, metrics.height()),
                          palette().brush(QPalette::Text));
