@@ -75,7 +75,7 @@ void LongTextEntry::use_part_faces(const CleanDrawing& drawing, QStringView draw
     const FontsState fonts = fonts_state();
     if (own == part_own_ && devicePixelRatioF() == part_ratio_ && fonts == part_fonts_) {
         for (PartFace& face : part_faces_)
-            kept.insert(face.family, std::move(face));
+            kept.emplace(face.family, std::move(face));
     }
     part_faces_.clear();
     part_own_ = own;

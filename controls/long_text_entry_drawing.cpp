@@ -56,7 +56,8 @@ LongTextEntry::ShownPart LongTextEntry::shown_part() const {
                      : shown.area.right() - text_margin - before_width;
     // Centred as Qt's line edit centres its line, in whole pixels.
     const QFontMetrics whole(font());
-    shown.top = shown.area.top() + (int(shown.area.height()) - whole.height() + 1) / 2;
+    const int above = (int(shown.area.height()) - whole.height() + 1) / 2;
+    shown.top = shown.area.top() + above;
     shown.cursor_x = shown.left + before_width;
     return shown;
 }
