@@ -145,11 +145,13 @@ int run_session(TimedApplication& app, QWidget& window, QLineEdit* entry,
         long_text.truncate(characters);
         const double paste_ms = paste(app, entry, long_text);
         QList<double> left_ms;
+        profile(true);
         for (int i = 0; i < left_presses; ++i) {
             const qint64 start = monotonic_ns();
             QTest::keyClick(entry, Qt::Key_Left);
             left_ms.append(app.settle_since(start));
         }
+        profile(false);
         std::printf("left %.1f %.1f %.1f\n", paste_ms, median_of(left_ms), slowest_of(left_ms));
         return entry->text() == long_text && entry->cursorPosition() == characters - left_presses
                    ? 0

@@ -45,18 +45,54 @@ LongTextEntry::ShownPart LongTextEntry::shown_part() const {
     const qsizetype cursor = cursorPosition();
     shown.start = qMax<qsizetype>(0, cursor - drawn_around_cursor);
     const qsizetype end = qMin(all.size(), cursor + drawn_around_cursor);
-    const QString before = all.mid(shown.start, cursor - shown.start);
-    shown.text = before + all.mid(cursor, end - cursor);
+    shown.text = all.mid(shown.start, end - shown.start);
+    shown.layout = laid_out_part(shown.text);
     const QFontMetricsF metrics(font());
-    const qreal before_width = metrics.horizontalAdvance(before);
+    const qreal before_width = shown.layout->lineAt(0).cursorToX(int(cursor - shown.start));
     // From the left edge when the text's start fits before the cursor; else the cursor near
     // the right edge, as Qt's line edit scrolls a long line.
     shown.left = shown.start == 0 && before_width < shown.area.width()
                      ? shown.area.left()
                      : shown.area.right() - text_margin - before_width;
-    shown.top = shown.area.top() + (shown.area.height() - metrics.height()) / 2;
+    // Centred as Qt's line edit centres its line, in whole pixels.
+    const QFontMetrics whole(font());
+    const int above = (int(shown.area.height()) - whole.height() + 1) / 2;
+    shown.top = shown.area.top() + above;
     shown.cursor_x = shown.left + before_width;
     return shown;
+}
+
+std::shared_ptr<QTextLayout> LongTextEntry::laid_out_part(const QString& text) const {
+    // Runs of characters laid out in one face each.
+    QList<QTextLayout::FormatRange> runs;
+    qsizetype run_face = -2;
+    for (qsizetype at = 0; at < text.size();) {
+        const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() &&
+                          text.at(at + 1).isLowSurrogate();
+        const char32_t character = pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1))
+                                        : char32_t(text.at(at).unicode());
+        const qsizetype units = pair ? 2 : 1;
+        const qsizetype face = part_face_of_.value(character, -1);
+        if (face == run_face) {
+            runs.last().length += int(units);
+        } else {
+            runs.append(
+                {int(at), int(units), face >= 0 ? part_faces_.at(face).format : part_box_format_});
+            run_face = face;
+        }
+        at += units;
+    }
+    auto layout = std::make_shared<QTextLayout>(text, font());
+    // As Qt's line edit lays out its line.
+    QTextOption option = layout->textOption();
+    option.setTextDirection(layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->setFormats(runs);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
 }
 
 void LongTextEntry::paint_part() {
@@ -71,12 +107,17 @@ void LongTextEntry::paint_part() {
     if (hasSelectedText()) {
         const qsizetype from = qBound(shown.start, qsizetype(selectionStart()), end);
         const qsizetype to = qBound(shown.start, qsizetype(selectionEnd()), end);
-        const qreal left = shown.x_of(from, metrics);
-        painter.fillRect(QRectF(left, shown.top, shown.x_of(to, metrics) - left, metrics.height()),
+        const qreal left = shown.x_of(from);
+        painter.fillRect(QRectF(left, shown.top, shown.x_of(to) - left, metrics.height()),
                          palette().brush(QPalette::Highlight));
     }
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(QPointF(shown.left, shown.top + metrics.ascent()), shown.text);
+    // On the baseline where Qt's line edit puts it: the font's ascent in whole pixels below
+    // the line's top, and the line's ascent's fraction of a pixel.
+    const qreal line_ascent = shown.layout->lineAt(0).ascent();
+    const qreal baseline =
+        shown.top + QFontMetrics(font()).ascent() + line_ascent - qRound(line_ascent);
+    shown.layout->draw(&painter, QPointF(shown.left, baseline - line_ascent));
     if (hasFocus())
         painter.fillRect(QRectF(shown.cursor_x, shown.top, 1, metrics.height()),
                          palette().brush(QPalette::Text));
@@ -87,14 +128,17 @@ QRect LongTextEntry::character_rect(qsizetype offset) const {
     if (offset < 0 || offset >= all.size())
         return {};
     const QFontMetricsF metrics(font());
-    const qreal width = metrics.horizontalAdvance(all.at(offset));
     if (drawn_in_part_) {
         const ShownPart shown = shown_part();
         if (offset < shown.start || offset >= shown.start + shown.text.size())
             return {};
-        return QRectF(shown.x_of(offset, metrics), shown.top, width, metrics.height())
-            .toAlignedRect();
+        // The character's advance in the face it is laid out in.
+        const qsizetype next =
+            offset + (all.at(offset).isHighSurrogate() && offset + 1 < all.size() ? 2 : 1);
+        const qreal left = shown.x_of(offset);
+        return QRectF(left, shown.top, shown.x_of(next) - left, metrics.height()).toAlignedRect();
     }
+    const qreal width = metrics.horizontalAdvance(all.at(offset));
     // Qt's cursor rectangle is centred on the cursor; characters are measured from there.
     const QRectF cursor = cursorRect();
     const qsizetype at = cursorPosition();
@@ -112,15 +156,14 @@ qsizetype LongTextEntry::offset_at(QPoint point) {
     if (!drawn_in_part_)
         return cursorPositionAt(point);
     const ShownPart shown = shown_part();
-    const QFontMetricsF metrics(font());
     // The last shown position at or left of the point.
     qsizetype low = shown.start;
     qsizetype high = shown.start + shown.text.size();
-    if (point.x() < shown.x_of(low, metrics))
+    if (point.x() < shown.x_of(low))
         return -1;
     while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
-        if (shown.x_of(middle, metrics) <= point.x())
+        if (shown.x_of(middle) <= point.x())
             low = middle;
         else
             high = middle - 1;

@@ -7,6 +7,7 @@
 #include "controls/long_text.h"
 #include "controls/long_text_entry.h"
 #include "controls/long_text_entry_accessible.h"
+#include "support/drawn_pixels.h"
 #include "support/widget_input.h"
 
 #include <QAccessible>
@@ -77,37 +78,6 @@ bool drag_and_drop(QWidget& target, QMimeData& data, QPoint at) {
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&target, &drop);
     return drop.isAccepted();
-}
-
-// The pixels that differ between two drawings of the same size.
-qsizetype differing_pixels(const QImage& one, const QImage& other) {
-    qsizetype count = 0;
-    for (int y = 0; y < one.height(); ++y) {
-        for (int x = 0; x < one.width(); ++x)
-            count += one.pixel(x, y) != other.pixel(x, y);
-    }
-    return count;
-}
-
-constexpr int no_match = 100;
-
-// The horizontal shift, of up to two pixels, at which `drawn` has the pixels of `expected`
-// in `area`; no_match where there is none.
-int best_shift(const QImage& drawn, const QImage& expected, QRect area) {
-    for (const int shift : {0, -1, 1, -2, 2}) {
-        bool same = true;
-        for (int y = area.top(); same && y <= area.bottom(); ++y) {
-            for (int x = area.left(); same && x <= area.right(); ++x)
-                same = drawn.pixel(x, y) == expected.pixel(x + shift, y);
-        }
-        if (same)
-            return shift;
-    }
-    return no_match;
-}
-
-QImage drawing_of(QWidget& widget) {
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 using Keys = QList<QKeySequence::StandardKey>;

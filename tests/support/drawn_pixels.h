@@ -86,3 +86,35 @@ inline void verify_drawn_text(QWidget* widget, const QRect& area, const QFont& f
                             .arg(text.left(40))
                             .arg(expected)));
 }
+
+// The pixels that differ between two drawings of the same size.
+inline qsizetype differing_pixels(const QImage& one, const QImage& other) {
+    qsizetype count = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x)
+            count += one.pixel(x, y) != other.pixel(x, y);
+    }
+    return count;
+}
+
+inline constexpr int no_match = 100;
+
+// The horizontal shift, of up to two pixels, at which `drawn` has the pixels of `expected`
+// in `area`; no_match where there is none.
+inline int best_shift(const QImage& drawn, const QImage& expected, QRect area) {
+    for (const int shift : {0, -1, 1, -2, 2}) {
+        bool same = true;
+        for (int y = area.top(); same && y <= area.bottom(); ++y) {
+            for (int x = area.left(); same && x <= area.right(); ++x)
+                same = drawn.pixel(x, y) == expected.pixel(x + shift, y);
+        }
+        if (same)
+            return shift;
+    }
+    return no_match;
+}
+
+// The pixels `widget` draws, painted anew.
+inline QImage drawing_of(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
