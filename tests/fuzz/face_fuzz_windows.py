@@ -278,12 +278,13 @@ def main():
     print(f"face fuzz under Wine: Qt alone crashed on {figures['qt_crashes']} combinations "
           f"and found no font of the family in {figures['not_loaded']} (too damaged to load); "
           f"the check refused {figures['refused']} ({figures['refused_large']} of them large "
-          f"glyphs), {figures['refused_without_crash']} of them where Qt alone did not crash; "
-          f"{time.monotonic() - started:.0f} s")
-    print(f"face fuzz under Wine: {len(sessions)} sessions of the program ({len({s[6] for s in sessions})} machines x "
-          f"{len(face_fuzz.PATH_SCALES)} scale factors, "
+          f"glyphs), {figures['refused_without_crash']} of them where Qt alone did not crash")
+    machines = {session[6] for session in sessions}
+    scales = {session[1] for session in sessions}
+    print(f"face fuzz under Wine: {len(sessions)} sessions of the program ({len(machines)} "
+          f"machines x {len(scales)} scale factors, "
           f"{sum(len(session[2]) for session in sessions)} steps); Qt alone crashed on "
-          f"{qt_crashed_texts} of their interface texts")
+          f"{qt_crashed_texts} of their interface texts; {time.monotonic() - started:.0f} s")
     return face_fuzz.report_failures(failures)
 
 
