@@ -121,17 +121,18 @@ def path_machines(work, corpus_dir, corpus):
     }
 
 
-def session_plans(plans, machine, chosen_family, texts):
-    """Writes a machine's plans into the folder `plans`: the session's steps (SESSION, the
-    family chosen in the menu `chosen_family`) and the interface texts Qt alone draws.
-    Returns (steps, the session's plan, the texts' plan)."""
+def session_plans(plans, name, chosen_family, texts):
+    """Writes the plans of the session `name` into the folder `plans`: its steps (SESSION, the
+    family chosen in the menu `chosen_family`) and the interface texts Qt alone draws. Each
+    session has plans of its own: run_child writes pieces of a plan beside it, and sessions run
+    side by side. Returns (steps, the session's plan, the texts' plan)."""
     plans.mkdir(parents=True, exist_ok=True)
     steps = [(f"s{i}", step[0], *(chosen_family if part == "FAMILY" else part
                                   for part in step[1:]))
              for i, step in enumerate(SESSION)]
-    session_plan = plans / f"paths-{machine}.session.tsv"
+    session_plan = plans / f"{name}.session.tsv"
     session_plan.write_text("".join("\t".join(step) + "\n" for step in steps))
-    texts_plan = plans / f"paths-{machine}.texts.tsv"
+    texts_plan = plans / f"{name}.texts.tsv"
     texts_plan.write_text("".join(f"q{i}\ttext\t{text}\n" for i, text in enumerate(texts)))
     return steps, session_plan, texts_plan
 
@@ -364,10 +365,10 @@ def main():
             edits=[("hinting", "<bool>true</bool>"), ("hintstyle", "<const>hintfull</const>"),
                    ("antialias", "<bool>true</bool>"), ("rgba", "<const>none</const>")],
             interface=preferred))
-        steps, session_plan, texts_plan = session_plans(work / "plans", machine,
-                                                        chosen_family, texts)
         for scale in PATH_SCALES:
             name = f"paths-{machine}-scale{scale}"
+            steps, session_plan, texts_plan = session_plans(work / "plans", name,
+                                                            chosen_family, texts)
             environment = dict(os.environ, QT_SCALE_FACTOR=scale, FONTCONFIG_FILE=str(conf),
                                QT_QPA_PLATFORM="offscreen")
             qt_environment = dict(environment, ASAN_OPTIONS="detect_leaks=0:handle_segv=0"

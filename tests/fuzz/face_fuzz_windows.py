@@ -144,10 +144,11 @@ def path_sessions(work, corpus, environment):
                 shutil.copy(font, fonts)
         # The machines have one font a family.
         families = len(list(fonts.glob("*.ttf")))
-        steps, session_plan, texts_plan = face_fuzz.session_plans(work / "plans", machine,
-                                                                  chosen_family, texts)
         for scale in face_fuzz.PATH_SCALES:
-            sessions.append((f"paths-{machine}-scale{scale}", scale, steps, texts,
+            name = f"paths-{machine}-scale{scale}"
+            steps, session_plan, texts_plan = face_fuzz.session_plans(work / "plans", name,
+                                                                      chosen_family, texts)
+            sessions.append((name, scale, steps, texts,
                              session_plan, texts_plan, fonts, families,
                              dict(prefix_environment, WINEQT_SCALE_FACTOR=scale)))
     return sessions, prefix_environment
