@@ -121,6 +121,51 @@ def path_machines(work, corpus_dir, corpus):
     }
 
 
+def session_plans(plans, name, chosen_family, texts):
+    """Writes the plans of the session `name` into the folder `plans`: its steps (SESSION, the
+    family chosen in the menu `chosen_family`) and the interface texts Qt alone draws. Each
+    session has plans of its own: run_child writes pieces of a plan beside it, and sessions run
+    side by side. Returns (steps, the session's plan, the texts' plan)."""
+    plans.mkdir(parents=True, exist_ok=True)
+    steps = [(f"s{i}", step[0], *(chosen_family if part == "FAMILY" else part
+                                  for part in step[1:]))
+             for i, step in enumerate(SESSION)]
+    session_plan = plans / f"{name}.session.tsv"
+    session_plan.write_text("".join("\t".join(step) + "\n" for step in steps))
+    texts_plan = plans / f"{name}.texts.tsv"
+    texts_plan.write_text("".join(f"q{i}\ttext\t{text}\n" for i, text in enumerate(texts)))
+    return steps, session_plan, texts_plan
+
+
+def run_session_children(child, texts_plan, session_plan, qt_environment, environment,
+                         arguments=(), timeout=600):
+    """Qt alone drawing the interface texts, then the program's session: run_child's answers
+    for each."""
+    qt = run_child(child, "qt", texts_plan, qt_environment, arguments, timeout)
+    program = run_child(child, "session", session_plan, environment, arguments, timeout)
+    return qt, program
+
+
+def judge_session(name, steps, texts, qt, program, failures):
+    """Appends to `failures` the session's exit failures, each step that did not end with the
+    program answering and the steps never reached. `qt`, `program`: run_child's answers.
+    Returns the interface texts Qt alone crashed on."""
+    failures += exit_failures(name, qt, program, "session")
+    crashed = [text for i, text in enumerate(texts)
+               if qt[1].get(f"q{i}", "crash none").startswith("crash")]
+    unreached = []
+    for identifier, *step in steps:
+        verdict = program[1].get(identifier)
+        if verdict is None:
+            unreached.append(" ".join(step))
+        elif not verdict.startswith("answered"):
+            failures.append(f"{name} {' '.join(step)}: {verdict} (Qt alone crashed on "
+                            f"{crashed or 'none'} of the interface texts)")
+    if unreached:
+        failures.append(f"{name}: {len(unreached)} steps not reached ({', '.join(unreached)})")
+    return crashed
+
+
 def setting_name(scale, hint, antialias, rgba, damaged_interface):
     name = f"scale{scale}-hint{hint}-aa{antialias}-rgba{rgba}"
     return name + "-damaged-interface" if damaged_interface else name
@@ -320,15 +365,10 @@ def main():
             edits=[("hinting", "<bool>true</bool>"), ("hintstyle", "<const>hintfull</const>"),
                    ("antialias", "<bool>true</bool>"), ("rgba", "<const>none</const>")],
             interface=preferred))
-        steps = [(f"s{i}", step[0], *(chosen_family if part == "FAMILY" else part
-                                      for part in step[1:]))
-                 for i, step in enumerate(SESSION)]
-        session_plan = work / "plans" / f"paths-{machine}.session.tsv"
-        session_plan.write_text("".join("\t".join(step) + "\n" for step in steps))
-        texts_plan = work / "plans" / f"paths-{machine}.texts.tsv"
-        texts_plan.write_text("".join(f"q{i}\ttext\t{text}\n" for i, text in enumerate(texts)))
         for scale in PATH_SCALES:
             name = f"paths-{machine}-scale{scale}"
+            steps, session_plan, texts_plan = session_plans(work / "plans", name,
+                                                            chosen_family, texts)
             environment = dict(os.environ, QT_SCALE_FACTOR=scale, FONTCONFIG_FILE=str(conf),
                                QT_QPA_PLATFORM="offscreen")
             qt_environment = dict(environment, ASAN_OPTIONS="detect_leaks=0:handle_segv=0"
@@ -371,32 +411,17 @@ def main():
 
     def run_session(entry):
         name, machine, steps, texts, session_plan, texts_plan, environment, qt_environment = entry
-        qt = run_child(child, "qt", texts_plan, qt_environment)
-        program = run_child(child, "session", session_plan, environment)
+        qt, program = run_session_children(child, texts_plan, session_plan, qt_environment,
+                                           environment)
         return name, machine, steps, texts, qt, program
 
     crashed_machines = {}
     steps_run = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for name, machine, steps, texts, qt, program in pool.map(run_session, sessions):
-            _, qt_verdicts, _ = qt
-            _, program_verdicts, _ = program
-            failures += exit_failures(name, qt, program, "session")
-            crashed = [texts[i] for i in range(len(texts))
-                       if qt_verdicts.get(f"q{i}", "crash none").startswith("crash")]
+            crashed = judge_session(name, steps, texts, qt, program, failures)
             crashed_machines.setdefault(machine, []).extend(crashed)
-            unreached = []
-            for identifier, *step in steps:
-                steps_run += 1
-                verdict = program_verdicts.get(identifier)
-                if verdict is None:
-                    unreached.append(" ".join(step))
-                elif not verdict.startswith("answered"):
-                    failures.append(f"{name} {' '.join(step)}: {verdict} (Qt alone crashed on "
-                                    f"{crashed or 'none'} of the interface texts)")
-            if unreached:
-                failures.append(f"{name}: {len(unreached)} steps not reached "
-                                f"({', '.join(unreached)})")
+            steps_run += len(steps)
     for machine in sorted({session[1] for session in sessions}):
         if not crashed_machines.get(machine):
             failures.append(f"paths-{machine}: Qt alone crashed on none of the texts at any "

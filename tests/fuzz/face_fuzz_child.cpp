@@ -33,7 +33,8 @@
 //          "ID<tab>type<tab>TEXT" (typed into the entry key by key), "ID<tab>down" (Down),
 //          "ID<tab>menu" (the family menu opened, every row drawn), "ID<tab>choose<tab>FAMILY"
 //          (chosen in the menu) or "ID<tab>tooltip" (the sample's tooltip). After each, every
-//          window shown is drawn and the event loop must run a timer: "end ID answered".
+//          window shown is drawn and the event loop must run a timer: "end ID answered",
+//          after the start with " rows=N", the family menu's rows.
 
 #include "app/application_setup.h"
 #include "app/main_window.h"
@@ -378,10 +379,12 @@ int run_session(const QList<Combination>& plan) {
     MainWindow window(system_platform());
     BoundComboBox* menu_box = window.font_select;
     draw_here(plan, [&](const Combination& step) -> QByteArray {
+        QByteArray listed;
         if (step.kind == "start") {
             window.root.show();
             if (!QTest::qWaitForWindowExposed(&window.root))
                 return with_ratio("unexposed");
+            listed = " rows=" + QByteArray::number(menu_box->count());
         } else if (step.kind == "type") {
             if (menu_box->view()->isVisible())
                 menu_box->hidePopup();
@@ -432,7 +435,7 @@ int run_session(const QList<Combination>& plan) {
         waited.start();
         while (!answered && waited.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return with_ratio(answered ? "answered" : "unanswered");
+        return with_ratio((answered ? "answered" : "unanswered") + listed);
     });
     return 0;
 }

@@ -14,34 +14,48 @@ the caption, Copy Font Name and the family menu's row. Windows has no fork: a ch
 dies is started again after the combination it had begun (face_fuzz.run_child). The fonts of
 the sample are installed for each child's process alone, before Qt reads the system's fonts.
 
+The whole program also runs face_fuzz.py's user's sessions (start, typing, Down, the family
+menu opened and a family chosen in it, the tooltip) on its three machines, each at
+face_fuzz.PATH_SCALES: a family named with a character that only a damaged font has, a damaged
+font as the only one with the footer's sign, both damaged fonts alone. A machine is the fonts
+installed for the child's process, in a Wine prefix of the sessions' own whose Fonts folder
+is empty, with fontconfig shown no folder (through which Wine would list the host's fonts and
+its own): the child's menu lists the machine's families alone, which each session checks.
+
 It passes when the program's path never crashes or hangs, every combination Qt alone crashed
 on was refused by the check (drawn in the interface font), the caption and Copy Font Name
-name the chosen family, every verdict was drawn at the scale asked for, and the large glyphs
-are judged as the check's bound says: refused past 32 ems, drawn in their own face within it.
-Wine draws with FreeType, so Qt alone may crash on nothing here; the figures say how often it
-did.
+name the chosen family, every verdict was drawn at the scale asked for, the large glyphs
+are judged as the check's bound says (refused past 32 ems, drawn in their own face within
+it), and every step of every session ends with the program answering, its menu listing the
+machine's families alone. Wine draws with FreeType, so Qt alone may crash on nothing here:
+the figures say how often it did, on the combinations and on the sessions' interface texts.
 
 WORK_DIR/SCALE.verdicts.tsv: each combination's verdicts, Qt alone's and the program's.
-TYPARIUM_WINE_PREFIX: the Wine prefix to run in (default: one made in WORK_DIR).
+TYPARIUM_WINE_PREFIX: the Wine prefix of the combinations (default: one made in WORK_DIR).
 FACE_FUZZ_SAMPLES (40) and FACE_FUZZ_ROWS (10): the sample's size per scale, the large
-glyphs among it; FACE_FUZZ_SEED (20).
+glyphs among it; FACE_FUZZ_SEED (20). FACE_FUZZ_ONLY=TEXT runs only the scales and sessions
+whose name has TEXT ("scale1.5", or "paths" for the sessions alone).
 """
 import concurrent.futures
 import os
 import pathlib
 import random
 import shutil
+import subprocess
 import sys
 import threading
 import time
 
 sys.path[:0] = [str(pathlib.Path(__file__).resolve().parent),
-                str(pathlib.Path(__file__).resolve().parent.parent / "fonts")]
+                str(pathlib.Path(__file__).resolve().parent.parent / "fonts"),
+                str(pathlib.Path(__file__).resolve().parent.parent / "support")]
 import face_fuzz  # noqa: E402
+import font_files  # noqa: E402
 import make_damaged_corpus  # noqa: E402
 import make_fixture_fonts  # noqa: E402
 
 WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
 SCALES = ["1", "1.5"]
 SIZES = face_fuzz.SIZES
 # Sizes at which Qt draws a glyph into an image of its black box first, at both scales: up to
@@ -96,11 +110,56 @@ def expected_for_large(font, what):
     return font["refused"] and (what == "sample" or font["letter"] in font["family"])
 
 
+def ratio_failures(name, who, verdicts, scale):
+    """A verdict drawn at another device pixel ratio than the scale factor asked for."""
+    failures = []
+    for identifier, verdict in verdicts.items():
+        ratio = dict(f.split("=", 1) for f in verdict.split() if "=" in f).get("ratio")
+        if not verdict.startswith("crash") and float(ratio or 0) != float(scale):
+            failures.append(f"{name} {identifier}: {who} drew at the device pixel ratio "
+                            f"{ratio}, not {scale}")
+    return failures
+
+
+def path_sessions(work, corpus, environment):
+    """face_fuzz.py's sessions as Windows runs them: the machines' fonts each in a folder
+    installed for the children's processes, in a Wine prefix made here with no font of its
+    own. Returns the sessions, (name, scale, steps, texts, session plan, texts plan, font
+    folder, its families, environment), and the environment of the prefix."""
+    empty_conf = work / "paths" / "no-fonts.conf"
+    empty_conf.parent.mkdir(parents=True, exist_ok=True)
+    empty_conf.write_text(font_files.fonts_conf([]))
+    prefix_environment = dict(environment, WINEPREFIX=str(work / "paths" / "prefix"),
+                              FONTCONFIG_FILE=str(empty_conf))
+    subprocess.run([WINE, "wineboot", "--init"], env=prefix_environment, timeout=300,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    subprocess.run([WINESERVER, "-w"], env=prefix_environment, timeout=300, check=True)
+    sessions = []
+    for machine, (folders, _, chosen_family, texts) in face_fuzz.path_machines(
+            work, work / "corpus" / "fonts", corpus).items():
+        fonts = work / "paths" / f"{machine}-fonts"
+        fonts.mkdir()
+        for folder in folders:
+            for font in folder.glob("*.ttf"):
+                shutil.copy(font, fonts)
+        # The machines have one font a family.
+        families = len(list(fonts.glob("*.ttf")))
+        for scale in face_fuzz.PATH_SCALES:
+            name = f"paths-{machine}-scale{scale}"
+            steps, session_plan, texts_plan = face_fuzz.session_plans(work / "plans", name,
+                                                                      chosen_family, texts)
+            sessions.append((name, scale, steps, texts,
+                             session_plan, texts_plan, fonts, families,
+                             dict(prefix_environment, WINEQT_SCALE_FACTOR=scale)))
+    return sessions, prefix_environment
+
+
 def main():
     child, work = pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2]).resolve()
     seed = int(os.environ.get("FACE_FUZZ_SEED", "20"))
     samples = int(os.environ.get("FACE_FUZZ_SAMPLES", "40"))
     rows = int(os.environ.get("FACE_FUZZ_ROWS", "10"))
+    only = os.environ.get("FACE_FUZZ_ONLY", "")
     started = time.monotonic()
 
     shutil.rmtree(work, ignore_errors=True)
@@ -133,8 +192,11 @@ def main():
         for index in {int(c[0].split(":")[0]) for c in combinations}:
             folder = large_folder if index in large else work / "corpus" / "fonts"
             shutil.copy(folder / corpus[index]["name"], fonts)
-        plans.append((name, scale, plan, combinations, fonts,
-                      dict(environment, WINEQT_SCALE_FACTOR=scale)))
+        if only in name:
+            plans.append((name, scale, plan, combinations, fonts,
+                          dict(environment, WINEQT_SCALE_FACTOR=scale)))
+    sessions, sessions_environment = path_sessions(work, corpus, environment)
+    sessions = [session for session in sessions if only in session[0]]
 
     # Under Wine the clipboard is the X display's, which both scales share: one program
     # child at a time, so that Copy Font Name is read back from its own copy.
@@ -179,18 +241,33 @@ def main():
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         for name, scale, combinations, qt, program in pool.map(run_setting, plans):
-            for who, (code, verdicts, errors) in (("Qt alone", qt), ("the program", program)):
-                if code != 0:
-                    failures.append(f"{name}: {who}'s child ended with {code}: {errors[-2000:]}")
-                for identifier, verdict in verdicts.items():
-                    ratio = dict(f.split("=", 1) for f in verdict.split() if "=" in f).get(
-                        "ratio")
-                    if not verdict.startswith("crash") and float(ratio or 0) != float(scale):
-                        failures.append(f"{name} {identifier}: {who} drew at the device pixel "
-                                        f"ratio {ratio}, not {scale}")
+            failures += face_fuzz.exit_failures(name, qt, program, "child")
+            for who, (_, verdicts, _) in (("Qt alone", qt), ("the program", program)):
+                failures += ratio_failures(name, who, verdicts, scale)
             face_fuzz.compare_verdicts(name, combinations, qt[1], program[1], figures, failures,
                                        loaded=lambda truth: "face=own" in truth,
                                        check=large_and_unloaded, crashed="crashed or hung")
+
+    def run_session(entry):
+        name, scale, steps, texts, session_plan, texts_plan, fonts, families, env = entry
+        qt, program = face_fuzz.run_session_children([WINE, str(child)], texts_plan,
+                                                     session_plan, env, env, [f"Z:{fonts}"])
+        return name, scale, steps, texts, families, qt, program
+
+    qt_crashed_texts = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        for name, scale, steps, texts, families, qt, program in pool.map(run_session,
+                                                                          sessions):
+            qt_crashed_texts += len(face_fuzz.judge_session(name, steps, texts, qt, program,
+                                                            failures))
+            for who, (_, verdicts, _) in (("Qt alone", qt), ("the program", program)):
+                failures += ratio_failures(name, who, verdicts, scale)
+            # Started: the menu lists the machine's families, and no font of Wine's own.
+            started_fields = program[1].get(steps[0][0], "").split()
+            if started_fields[:1] == ["answered"] and f"rows={families}" not in started_fields:
+                failures.append(f"{name}: the family menu did not list the machine's "
+                                f"{families} families alone ({' '.join(started_fields)})")
+    subprocess.run([WINESERVER, "-k"], env=sessions_environment, stderr=subprocess.DEVNULL)
 
     fonts_run = {c[2] for plan in plans for c in plan[3]}
     print(f"face fuzz under Wine: {len(fonts_run)} fonts of {face_fuzz.CORPUS_SIZE} in the "
@@ -202,8 +279,13 @@ def main():
     print(f"face fuzz under Wine: Qt alone crashed on {figures['qt_crashes']} combinations "
           f"and found no font of the family in {figures['not_loaded']} (too damaged to load); "
           f"the check refused {figures['refused']} ({figures['refused_large']} of them large "
-          f"glyphs), {figures['refused_without_crash']} of them where Qt alone did not crash; "
-          f"{time.monotonic() - started:.0f} s")
+          f"glyphs), {figures['refused_without_crash']} of them where Qt alone did not crash")
+    machines = {session[6] for session in sessions}
+    scales = {session[1] for session in sessions}
+    print(f"face fuzz under Wine: {len(sessions)} sessions of the program ({len(machines)} "
+          f"machines x {len(scales)} scale factors, "
+          f"{sum(len(session[2]) for session in sessions)} steps); Qt alone crashed on "
+          f"{qt_crashed_texts} of their interface texts; {time.monotonic() - started:.0f} s")
     return face_fuzz.report_failures(failures)
 
 
