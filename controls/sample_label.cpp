@@ -96,9 +96,10 @@ void SampleLabel::refresh() const {
     // not cut is shown whole. Either way no copy of a long text is kept here, where it would
     // outlive the label's own once the label is given another.
     const qreal ratio = devicePixelRatioF();
-    // The label is never wider than the desktop its screen belongs to (all its screens side
-    // by side), so a text is cut where it fills that.
-    const int width = screen() ? screen()->virtualSize().width() : width_without_screen;
+    // A text is cut where it fills the desktop the label's screen belongs to (all its screens
+    // side by side), or the label itself where a window was made wider than that.
+    const int width =
+        qMax(this->width(), screen() ? screen()->virtualSize().width() : width_without_screen);
     if (valid_ && font() == seen_font_ && ratio == seen_ratio_ && width == seen_width_ &&
         (cut_ ? text.size() > shown_.size() && text.startsWith(shown_) : text == shown_))
         return;

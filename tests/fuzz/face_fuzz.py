@@ -81,6 +81,16 @@ SESSION = [("start",), ("type", "Typed \u03a9mega \u00a9"), ("down",), ("down",)
            ("menu",), ("choose", "FAMILY"), ("tooltip",), ("type", " more"), ("down",)]
 
 
+def wide_offscreen_platform(work):
+    """Qt's offscreen platform with one screen far wider than its default 800 pixels: the
+    sample is cut where it fills the desktop, and every combination must draw the whole
+    sample text, all its letters, even at the largest size and scale."""
+    config = work / "offscreen.json"
+    config.write_text('{"screens": [{"name": "wide", "x": 0, "y": 0, "width": 65536, '
+                      '"height": 1200}]}\n')
+    return f"offscreen:configfile={config}"
+
+
 def fonts_conf(fixture, corpus, cache, hint, antialias, rgba, interface=()):
     """`interface`: damaged families made the default sans-serif and the interface font."""
     damaged = [fixture / "damaged"] if interface else []
@@ -295,6 +305,7 @@ def main():
     started = time.monotonic()
 
     work.mkdir(parents=True, exist_ok=True)
+    platform = wide_offscreen_platform(work)
     sys.argv = ["make_damaged_corpus.py", str(work / "corpus"), str(CORPUS_SIZE), str(seed)]
     make_damaged_corpus.main()
     corpus = []
@@ -348,7 +359,7 @@ def main():
         plan.parent.mkdir(exist_ok=True)
         plan.write_text("".join("\t".join(c) + "\n" for c in combinations))
         environment = dict(os.environ, QT_SCALE_FACTOR=scale, FONTCONFIG_FILE=str(conf),
-                           QT_QPA_PLATFORM="offscreen")
+                           QT_QPA_PLATFORM=platform)
         # Qt alone crashes on purpose: no sanitizer report is wanted from it.
         qt_environment = dict(environment, ASAN_OPTIONS="detect_leaks=0:handle_segv=0"
                               ":allow_user_segv_handler=1")
@@ -370,7 +381,7 @@ def main():
             steps, session_plan, texts_plan = session_plans(work / "plans", name,
                                                             chosen_family, texts)
             environment = dict(os.environ, QT_SCALE_FACTOR=scale, FONTCONFIG_FILE=str(conf),
-                               QT_QPA_PLATFORM="offscreen")
+                               QT_QPA_PLATFORM=platform)
             qt_environment = dict(environment, ASAN_OPTIONS="detect_leaks=0:handle_segv=0"
                                   ":allow_user_segv_handler=1")
             if only in name:
