@@ -154,6 +154,23 @@ def path_sessions(work, corpus, environment):
     return sessions, prefix_environment
 
 
+def wide_display():
+    """An X server of the children's own whose screen is far wider than the test display's:
+    the sample is cut where it fills the desktop, and every combination must draw the whole
+    sample text, all its letters, even at the largest size and scale. Returns the server
+    and its display name."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                               "-screen", "0", "16384x1200x24"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as told:
+        number = told.readline().strip()
+    if not number:
+        sys.exit("FAIL: Xvfb did not start")
+    return server, f":{number}"
+
+
 def main():
     child, work = pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2]).resolve()
     seed = int(os.environ.get("FACE_FUZZ_SEED", "20"))
@@ -175,8 +192,12 @@ def main():
     large = list(range(len(corpus), len(corpus) + len(LARGE_GLYPHS)))
     corpus += large_glyph_fonts(large_folder)
 
+    display_server, display = wide_display()
     environment = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                       WINEPREFIX=os.environ.get("TYPARIUM_WINE_PREFIX", str(work / "prefix")))
+                       WINEPREFIX=os.environ.get("TYPARIUM_WINE_PREFIX", str(work / "prefix")),
+                       DISPLAY=display)
+    # Wine's processes of the prefix started on another display are ended first.
+    subprocess.run([WINESERVER, "-k"], env=environment, stderr=subprocess.DEVNULL)
     rng = random.Random(seed)
     plans = []
     for scale in SCALES:
@@ -268,6 +289,8 @@ def main():
                 failures.append(f"{name}: the family menu did not list the machine's "
                                 f"{families} families alone ({' '.join(started_fields)})")
     subprocess.run([WINESERVER, "-k"], env=sessions_environment, stderr=subprocess.DEVNULL)
+    subprocess.run([WINESERVER, "-k"], env=environment, stderr=subprocess.DEVNULL)
+    display_server.terminate()
 
     fonts_run = {c[2] for plan in plans for c in plan[3]}
     print(f"face fuzz under Wine: {len(fonts_run)} fonts of {face_fuzz.CORPUS_SIZE} in the "
