@@ -286,9 +286,18 @@ QString use_clean_interface_font(QStringView own_texts) {
     QFont interface_font = QGuiApplication::font();
     // Usually a generic name such as "Sans Serif", which Qt lists among its families without
     // having a font of that name, so ask the system which font it means.
-    // Never a symbol font, which would draw every text of the window in its symbols.
-    const QString family = text_substitute(
-        interface_font.family(), closest_installed_family(interface_font.family()), own_texts);
+    // Never a symbol font, which would draw every text of the window in its symbols. The
+    // window draws every text at normal weight and slant, in one face of the family: only
+    // that face tells.
+    const QString closest = closest_installed_family(interface_font.family());
+    QString closest_style;
+    if (!closest.isEmpty()) {
+        QFont closest_font = interface_font;
+        closest_font.setFamilies({drawable_family(closest)});
+        closest_style = resolved_face(closest_font).raw.styleName();
+    }
+    const QString family =
+        text_substitute(interface_font.family(), closest, own_texts, closest_style);
     if (!family.isEmpty() && family != interface_font.family())
         interface_font.setFamilies({drawable_family(family)});
     const QScreen* screen = QGuiApplication::primaryScreen();

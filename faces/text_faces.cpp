@@ -15,8 +15,9 @@ bool may_stand_in_for_text(const QString& family, const QString& style) {
     return style.isEmpty() ? !is_symbol_family(family) : !is_symbol_face(family, style);
 }
 
-QString text_substitute(const QString& family, const QString& substitute, QStringView text) {
-    if (substitute.isEmpty() || may_stand_in_for_text(substitute))
+QString text_substitute(const QString& family, const QString& substitute, QStringView text,
+                        const QString& substitute_style) {
+    if (substitute.isEmpty() || may_stand_in_for_text(substitute, substitute_style))
         return substitute;
     const QString letters =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");

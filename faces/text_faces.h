@@ -24,4 +24,7 @@ bool may_stand_in_for_text(const QString& family, const QString& style = {});
 // system's fallbacks for `family` that have a character of `text`, in the system's order, then
 // among the installed families in the order listed; `substitute` all the same where every
 // installed family is a symbol font. An empty `text` stands for the Latin letters and digits.
-QString text_substitute(const QString& family, const QString& substitute, QStringView text = {});
+// Given the style name of the face `substitute` is drawn in, only that face tells whether
+// it is a symbol font (may_stand_in_for_text()).
+QString text_substitute(const QString& family, const QString& substitute, QStringView text = {},
+                        const QString& substitute_style = {});
