@@ -28,7 +28,7 @@ QString text_substitute(const QString& family, const QString& substitute, QStrin
             break;
         }
     }
-    // Where the system gives no fallback order (Windows), the installed families as listed.
+    // Where no fallback of the system may stand in, the installed families as listed.
     if (chosen.isEmpty()) {
         for (const QString& installed : system_font_families()()) {
             if (may_stand_in_for_text(installed)) {

@@ -60,6 +60,6 @@ struct FallbackFace {
 // The installed families the system falls back to for `family`, best first as the system
 // sorts them for that name (the order Qt's own fallback follows), each once and only those
 // that have a character of `text`, with the characters of `text` each has. `family` itself
-// is left out. Empty where the system offers no such order (Windows, whose renderer handles
-// damaged glyphs itself).
+// is left out. On Windows, where the system gives no such order, the order of Qt 6.4's
+// Windows font database: its fixed families, then every installed family sorted by name.
 QList<FallbackFace> fallback_faces(const QString& family, QStringView text);
