@@ -103,25 +103,30 @@ def fonts_conf(fixture, corpus, cache, hint, antialias, rgba, interface=()):
         interface=interface)
 
 
-def path_machines(work, corpus_dir, corpus):
+def path_machines(work, corpus_dir, corpus, damaged=None, tag=""):
     """The machines of the sessions: name -> (font folders, interface families, the family
-    chosen in the menu, the texts Qt alone draws in the interface font)."""
-    base = corpus[PATH_FONT]
-    kind, what = base["kind"], base["what"].split()
-    assert kind == "extreme" and what[0] == "glyf", f"{base['family']} is {kind} {what}"
-    letter = what[1]
-    folders = {name: work / "paths" / name for name in ("sound", "omega", "sign")}
+    chosen in the menu, the texts Qt alone draws in the interface font). `damaged`: the font
+    file and the letter whose glyph the damaged fonts draw their characters with, by default
+    the corpus font PATH_FONT and its damaged letter; `tag` ends the machines' names and their
+    folders' (for a second set of machines beside the first)."""
+    if damaged:
+        source, letter = damaged
+    else:
+        base = corpus[PATH_FONT]
+        kind, what = base["kind"], base["what"].split()
+        assert kind == "extreme" and what[0] == "glyf", f"{base['family']} is {kind} {what}"
+        source, letter = corpus_dir / base["name"], what[1]
+    folders = {name: work / "paths" / f"{name}{tag}" for name in ("sound", "omega", "sign")}
     for folder in folders.values():
         folder.mkdir(parents=True, exist_ok=True)
     # The sound font covers printable ASCII alone.
     boxes = make_damaged_corpus.fixture
     boxes.write_font(folders["sound"] / "sound.ttf", SOUND_FAMILY, boxes.PRINTABLE_ASCII, 600)
-    source = corpus_dir / base["name"]
     make_damaged_corpus.font_with_characters_on(
         source, folders["omega"] / "omega.ttf", OMEGA_FAMILY, "\u03a9", letter)
     make_damaged_corpus.font_with_characters_on(
         source, folders["sign"] / "sign.ttf", SIGN_FAMILY, "\u00a9", letter)
-    return {
+    machines = {
         "caption": ([folders["sound"], folders["omega"]], (SOUND_FAMILY,), OMEGA_FAMILY,
                     [OMEGA_FAMILY]),
         "own-texts": ([folders["sound"], folders["sign"]], (SOUND_FAMILY,), SIGN_FAMILY,
@@ -129,6 +134,7 @@ def path_machines(work, corpus_dir, corpus):
         "no-face-passes": ([folders["omega"], folders["sign"]], (), OMEGA_FAMILY,
                            ["Copy Font Name", "\u00a9 the Typarium authors"]),
     }
+    return {f"{name}{tag}": machine for name, machine in machines.items()}
 
 
 def session_plans(plans, name, chosen_family, texts):

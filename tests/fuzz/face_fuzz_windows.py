@@ -17,7 +17,9 @@ the sample are installed for each child's process alone, before Qt reads the sys
 The whole program also runs face_fuzz.py's user's sessions (start, typing, Down, the family
 menu opened and a family chosen in it, the tooltip) on its three machines, each at
 face_fuzz.PATH_SCALES: a family named with a character that only a damaged font has, a damaged
-font as the only one with the footer's sign, both damaged fonts alone. A machine is the fonts
+font as the only one with the footer's sign, both damaged fonts alone; and on the same three
+machines again ("-large"), their damaged characters drawn with a glyph of 2,000 ems
+(PATH_LARGE_GLYPH) in place of the corpus font's damaged letter. A machine is the fonts
 installed for the child's process, in a Wine prefix of the sessions' own whose Fonts folder
 is empty, with fontconfig shown no folder (through which Wine would list the host's fonts and
 its own): the child's menu lists the machine's families alone, which each session checks.
@@ -67,6 +69,9 @@ BOUND_EMS = 32
 # wide and tall, and the letter it is: "g" is in the family name, which the menu row draws;
 # "k" is not.
 LARGE_GLYPHS = [(1000, "g"), (1000, "k"), (100, "g"), (20, "k"), (12, "g"), (12, "k")]
+# The large glyph the second set of the sessions' machines draws its damaged characters with:
+# 2,000 ems, which DirectWrite under Wine crashes on where Qt draws it into an image.
+PATH_LARGE_GLYPH = 0
 
 
 def large_glyph_fonts(folder):
@@ -134,9 +139,13 @@ def path_sessions(work, corpus, environment):
     subprocess.run([WINE, "wineboot", "--init"], env=prefix_environment, timeout=300,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     subprocess.run([WINESERVER, "-w"], env=prefix_environment, timeout=300, check=True)
+    machines = face_fuzz.path_machines(work, work / "corpus" / "fonts", corpus)
+    large = corpus[-len(LARGE_GLYPHS) + PATH_LARGE_GLYPH]
+    machines.update(face_fuzz.path_machines(
+        work, work / "corpus" / "fonts", corpus,
+        damaged=(work / "corpus" / "large" / large["name"], large["letter"]), tag="-large"))
     sessions = []
-    for machine, (folders, _, chosen_family, texts) in face_fuzz.path_machines(
-            work, work / "corpus" / "fonts", corpus).items():
+    for machine, (folders, _, chosen_family, texts) in machines.items():
         fonts = work / "paths" / f"{machine}-fonts"
         fonts.mkdir()
         for folder in folders:
