@@ -202,14 +202,21 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
             fallen_back_from = interface_family;
         }
     }
-    // Qt asks for a fallback of the own face in the own face's style: only a symbol face of
-    // that style would draw in place of letters.
-    const QString style_asked = own_clean ? own.raw.styleName() : QString();
-    for (const FallbackFace& fallback : faces_known.fallbacks(fallen_back_from, characters)) {
-        if (fallback.family.compare(own_family, Qt::CaseInsensitive) != 0 &&
-            may_stand_in_for_text(fallback.family, style_asked))
+    // Where the own face passes it draws every character it has, so only the fallbacks for
+    // those it lacks matter.
+    const QList<char32_t> to_fall_back_for = own_clean ? distinct_characters(lacked) : characters;
+    for (const FallbackFace& fallback : faces_known.fallbacks(fallen_back_from, to_fall_back_for)) {
+        if (fallback.family.compare(own_family, Qt::CaseInsensitive) != 0)
             faces.append({fallback.family, fallback.characters});
     }
+    // No symbol font stands in for text. Qt asks for a fallback of the own face in the own
+    // face's style, so only a symbol face of that style would draw in place of letters; asked
+    // only of the faces the walk reaches.
+    const QString style_asked = own_clean ? own.raw.styleName() : QString();
+    const auto may_take = [&](const QString& family) {
+        return family == asked || family == interface_asked ||
+               may_stand_in_for_text(family, style_asked);
+    };
     // The face Qt's fallbacks are asked for after: the first family of the drawing, the own
     // face where it passes, else the first face that passes. Each face is checked as Qt then
     // asks for it, as the drawing's first family or as a fallback of that.
@@ -230,7 +237,7 @@ CleanDrawing clean_drawing(const QFont& font, QStringView text, qreal device_pix
                 lead = resolved;
             return clean;
         },
-        qt_reachable_families - (own_clean && had.isEmpty() ? 1 : 0));
+        qt_reachable_families - (own_clean && had.isEmpty() ? 1 : 0), may_take);
 
     CleanDrawing drawing{font, walked.left_out, {}, !own_clean, held};
     QStringList families;

@@ -24,7 +24,7 @@ QString text_of(const QList<char32_t>& characters) {
 FacesForText faces_for_text(
     const QList<CoveringFace>& faces,
     const std::function<bool(const QString& family, const QString& characters)>& draws_cleanly,
-    qsizetype most_families) {
+    qsizetype most_families, const std::function<bool(const QString& family)>& may_take) {
     FacesForText result;
     // Every character some face has, in the order first met; those without a face yet.
     QList<char32_t> order;
@@ -59,7 +59,7 @@ FacesForText faces_for_text(
                 drawn_here.append(character);
             }
         }
-        if (drawn_here.isEmpty())
+        if (drawn_here.isEmpty() || (may_take && !may_take(face.family)))
             continue;
         const QString characters = text_of(drawn_here);
         if (!draws_cleanly(face.family, characters)) {

@@ -33,11 +33,15 @@ struct FacesForText {
 // characters)` passes for the characters it would draw; a face that fails is passed over, and
 // its characters go to the next face that has them. Only faces that would draw something are
 // checked, and the walk stops once every character has a face, or once `most_families` faces
-// are taken: Qt draws a text in at most that many faces of a font's families.
+// are taken: Qt draws a text in at most that many faces of a font's families. A face that
+// `may_take(family)` refuses (where given) is passed over without a check, as if it had none
+// of the characters; it is asked only of a face that would draw something, in the walk's
+// order.
 FacesForText faces_for_text(
     const QList<CoveringFace>& faces,
     const std::function<bool(const QString& family, const QString& characters)>& draws_cleanly,
-    qsizetype most_families = std::numeric_limits<qsizetype>::max());
+    qsizetype most_families = std::numeric_limits<qsizetype>::max(),
+    const std::function<bool(const QString& family)>& may_take = {});
 
 // `text` without the characters of `left_out`.
 QString without_characters(const QString& text, const QString& left_out);

@@ -38,6 +38,7 @@ private slots:
     void cuts_characters_as_the_full_cluster_rules_do();
     void walks_the_faces_past_those_that_fail_data();
     void walks_the_faces_past_those_that_fail();
+    void passes_over_the_faces_it_may_not_take();
     void leaves_characters_out_of_a_text();
 };
 
@@ -258,6 +259,30 @@ void TestPreviewLogic::walks_the_faces_past_those_that_fail() {
         refused << face.family + u':' + face.characters;
     for (const QString& check : std::as_const(checks))
         QCOMPARE(refused.contains(check), !families.contains(check.section(u':', 0, 0)));
+}
+
+// A face the walk may not take (a symbol font) is passed over unchecked and unrefused, its
+// characters going to the next face that has them; only faces that would draw something are
+// asked about, so a long list of fallbacks costs what the walk reaches.
+void TestPreviewLogic::passes_over_the_faces_it_may_not_take() {
+    QStringList asked;
+    QStringList checked;
+    const FacesForText walked = faces_for_text(
+        covering_faces({"Own:ab", "Symbols:c", "F1:cd", "F2:a", "F3:d"}),
+        [&](const QString& family, const QString& text) {
+            checked << family + u':' + text;
+            return true;
+        },
+        std::numeric_limits<qsizetype>::max(),
+        [&](const QString& family) {
+            asked << family;
+            return family != u"Symbols";
+        });
+    QCOMPARE(walked.families, (QStringList{"Own", "F1"}));
+    QCOMPARE(checked, (QStringList{"Own:ab", "F1:cd"}));
+    QVERIFY(walked.refused.isEmpty());
+    QVERIFY(walked.left_out.isEmpty());
+    QCOMPARE(asked, (QStringList{"Own", "Symbols", "F1"}));
 }
 
 void TestPreviewLogic::leaves_characters_out_of_a_text() {
