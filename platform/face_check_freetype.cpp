@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -231,22 +232,27 @@ std::vector<char> glyphs_render(FT_Face face, const FontFile& file,
     const QByteArray path = QFile::encodeName(file.path);
     std::vector<std::thread> helpers;
     for (size_t part = 1; part < threads; ++part) {
-        helpers.emplace_back([&, part] {
-            FT_Library library = nullptr;
-            if (FT_Init_FreeType(&library) != 0)
-                return;
-            FT_Library_SetLcdFilter(library, FT_LCD_FILTER_DEFAULT);
-            FT_Face own = nullptr;
-            if (FT_New_Face(library, path.constData(), file.face_index, &own) == 0) {
-                FT_Matrix matrix{scale, 0, 0, scale};
-                if (FT_Set_Char_Size(own, size, size, 0, 0) == 0) {
-                    FT_Set_Transform(own, &matrix, nullptr);
-                    check(own, part);
+        // A part whose thread cannot be started is checked here after the others.
+        try {
+            helpers.emplace_back([&, part] {
+                FT_Library library = nullptr;
+                if (FT_Init_FreeType(&library) != 0)
+                    return;
+                FT_Library_SetLcdFilter(library, FT_LCD_FILTER_DEFAULT);
+                FT_Face own = nullptr;
+                if (FT_New_Face(library, path.constData(), file.face_index, &own) == 0) {
+                    FT_Matrix matrix{scale, 0, 0, scale};
+                    if (FT_Set_Char_Size(own, size, size, 0, 0) == 0) {
+                        FT_Set_Transform(own, &matrix, nullptr);
+                        check(own, part);
+                    }
+                    FT_Done_Face(own);
                 }
-                FT_Done_Face(own);
-            }
-            FT_Done_FreeType(library);
-        });
+                FT_Done_FreeType(library);
+            });
+        } catch (const std::system_error&) {
+            break;
+        }
     }
     check(face, 0);
     for (std::thread& helper : helpers)
