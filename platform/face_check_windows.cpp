@@ -3,6 +3,7 @@
 
 #include "platform/face_check.h"
 #include "platform/font_families.h"
+#include "platform/gdi_sized_face.h"
 
 #include <QHash>
 #include <QList>
@@ -35,56 +36,21 @@ size_t qHash(const Verdict& key, size_t seed = 0) {
     return qHashMulti(seed, key.family, key.device_pixels, key.character);
 }
 
-// GDI's font for `family` at `device_pixels` pixels per em, selected into a context of its own.
-class SizedFace {
-public:
-    SizedFace(const QString& family, int device_pixels)
-        : context_(CreateCompatibleDC(nullptr)) {
-        LOGFONTW request{};
-        request.lfHeight = -device_pixels;
-        request.lfCharSet = DEFAULT_CHARSET;
-        name_known_to_system(family).left(LF_FACESIZE - 1).toWCharArray(request.lfFaceName);
-        font_ = CreateFontIndirectW(&request);
-        if (context_ && font_)
-            previous_ = SelectObject(context_, font_);
-    }
-    ~SizedFace() {
-        if (previous_)
-            SelectObject(context_, previous_);
-        if (font_)
-            DeleteObject(font_);
-        if (context_)
-            DeleteDC(context_);
-    }
-    SizedFace(const SizedFace&) = delete;
-    SizedFace& operator=(const SizedFace&) = delete;
-
-    bool usable() const { return previous_ != nullptr; }
-
-    // Whether the face draws `character` cleanly at this size: true where it lacks the
-    // character (another font draws it) or GDI cannot look it up by one UTF-16 unit.
-    bool draws_cleanly(char32_t character, LONG largest) const {
-        if (character > 0xFFFF)
-            return true;
-        const wchar_t unit = static_cast<wchar_t>(character);
-        WORD glyph = 0xFFFF;
-        if (GetGlyphIndicesW(context_, &unit, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) ==
-                GDI_ERROR ||
-            glyph == 0xFFFF)
-            return true;
-        GLYPHMETRICS metrics{};
-        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-        if (GetGlyphOutlineW(context_, glyph, GGO_METRICS | GGO_GLYPH_INDEX, &metrics, 0, nullptr,
-                             &identity) == GDI_ERROR)
-            return false;
-        return LONG(metrics.gmBlackBoxX) <= largest && LONG(metrics.gmBlackBoxY) <= largest;
-    }
-
-private:
-    HDC context_ = nullptr;
-    HFONT font_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-};
+// Whether `face` draws `character` cleanly: true where it lacks the character (another font
+// draws it) or GDI cannot look it up by one UTF-16 unit.
+bool character_sound(const GdiSizedFace& face, char32_t character, LONG largest) {
+    if (character > 0xFFFF)
+        return true;
+    const std::optional<WORD> glyph = face.glyph_of(character);
+    if (!glyph)
+        return true;
+    GLYPHMETRICS metrics{};
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    if (GetGlyphOutlineW(face.context(), *glyph, GGO_METRICS | GGO_GLYPH_INDEX, &metrics, 0,
+                         nullptr, &identity) == GDI_ERROR)
+        return false;
+    return LONG(metrics.gmBlackBoxX) <= largest && LONG(metrics.gmBlackBoxY) <= largest;
+}
 
 // Verdicts per family, size and character, and what was done.
 struct Check {
@@ -117,14 +83,14 @@ bool draws_cleanly(const QString& family, double pixel_size, double device_pixel
     }
     if (unjudged.isEmpty())
         return true;
-    const SizedFace face(family, device_pixels);
+    const GdiSizedFace face(family, device_pixels);
     if (!face.usable())
         return true;
     ++check().counts.faces_opened;
     const LONG largest = LONG(device_pixels) * largest_ems;
     bool clean = true;
     for (const char32_t character : unjudged) {
-        const bool sound = face.draws_cleanly(character, largest);
+        const bool sound = character_sound(face, character, largest);
         ++check().counts.glyphs_checked;
         verdicts.insert({family, device_pixels, character}, sound);
         clean = clean && sound;

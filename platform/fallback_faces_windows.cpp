@@ -3,6 +3,7 @@
 
 #include "platform/distinct_characters.h"
 #include "platform/font_families.h"
+#include "platform/gdi_sized_face.h"
 
 #include <QSet>
 #include <windows.h>
@@ -88,32 +89,12 @@ QStringList fallback_order() {
 // The characters of `characters` that GDI's font for `family` has: every one past U+FFFF,
 // which GDI does not look up by one UTF-16 unit (the face check passes them too).
 QString characters_had(const QString& family, const QList<char32_t>& characters) {
-    LOGFONTW request{};
-    request.lfHeight = -16;
-    request.lfCharSet = DEFAULT_CHARSET;
-    name_known_to_system(family).left(LF_FACESIZE - 1).toWCharArray(request.lfFaceName);
-    HDC context = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFontIndirectW(&request);
-    HGDIOBJ previous = context && font ? SelectObject(context, font) : nullptr;
+    const GdiSizedFace face(family, 16);
     QString had;
     for (const char32_t character : characters) {
-        bool has = character > 0xFFFF;
-        if (!has && previous) {
-            const wchar_t unit = static_cast<wchar_t>(character);
-            WORD glyph = 0xFFFF;
-            has = GetGlyphIndicesW(context, &unit, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) !=
-                      GDI_ERROR &&
-                  glyph != 0xFFFF;
-        }
-        if (has)
+        if (character > 0xFFFF || face.glyph_of(character))
             had.append(QString::fromUcs4(&character, 1));
     }
-    if (previous)
-        SelectObject(context, previous);
-    if (font)
-        DeleteObject(font);
-    if (context)
-        DeleteDC(context);
     return had;
 }
 
