@@ -12,12 +12,6 @@
 
 #include <QApplication>
 
-namespace {
-
-constexpr int face_name_property = QTextFormat::UserProperty;
-
-} // namespace
-
 LongTextEntry::LongTextEntry(QWidget* parent)
     : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -51,86 +45,17 @@ void LongTextEntry::use_clean_faces_for(QStringView drawn) {
     if (drawing.font != font())
         setFont(drawing.font);
     if (drawn_in_part_) {
-        use_part_faces(drawing, drawn);
-    } else if (part_made_ != 0) {
+        part_runs_.follow(drawing, shown_faces_.made(), QApplication::font(this),
+                          devicePixelRatioF(), drawn, drawing.left_out.isEmpty());
+    } else {
         // A short text is laid out by Qt: the long text's faces are let go.
-        part_faces_.clear();
-        part_face_of_.clear();
-        part_made_ = 0;
+        part_runs_.clear();
     }
     // Where no face passes, even the boxes would be drawn in a failing face: no text is drawn.
     if (drawing.no_face_passes != no_face_passes_) {
         no_face_passes_ = drawing.no_face_passes;
         update();
     }
-}
-
-void LongTextEntry::use_part_faces(const CleanDrawing& drawing, QStringView drawn) {
-    // The drawing kept, for the same characters: every character keeps its face.
-    if (shown_faces_.made() == part_made_)
-        return;
-    part_made_ = shown_faces_.made();
-    const QFont own = QApplication::font(this);
-    QHash<QString, PartFace> kept;
-    const FontsState fonts = fonts_state();
-    if (own == part_own_ && devicePixelRatioF() == part_ratio_ && fonts == part_fonts_) {
-        for (PartFace& face : part_faces_)
-            kept.emplace(face.family, std::move(face));
-    }
-    part_faces_.clear();
-    part_own_ = own;
-    part_ratio_ = devicePixelRatioF();
-    part_fonts_ = fonts;
-    // Where a character is left out, Qt draws the whole of a short text in the entry's font
-    // without falling back (see use_clean_faces_for): so is the long text's part.
-    if (!drawing.no_face_passes && drawing.left_out.isEmpty()) {
-        for (const QString& family : drawing.font.families()) {
-            // A face shown before keeps its font, and the engines Qt loaded for it.
-            if (const auto known = kept.find(family); known != kept.end()) {
-                part_faces_.append(std::move(*known));
-                kept.erase(known);
-                continue;
-            }
-            QFont alone = own;
-            alone.setFamilies({family});
-            QTextCharFormat format;
-            format.setFont(alone, QTextCharFormat::FontPropertiesAll);
-            // Named: Qt's layout finds a format among those it holds by a hash that leaves a
-            // font's families out, and these formats differ by their families alone.
-            format.setProperty(face_name_property, family);
-            const QFont font = format.font();
-            part_faces_.append({family, format, font, QRawFont::fromFont(font), {}, {}});
-        }
-    }
-    QFont box = drawing.font;
-    box.setStyleStrategy(QFont::NoFontMerging);
-    part_box_format_ = QTextCharFormat();
-    part_box_format_.setFont(box, QTextCharFormat::FontPropertiesAll);
-    part_face_of_.clear();
-    for (const char32_t character : QStringView(drawn).toUcs4()) {
-        if (part_face_of_.contains(character))
-            continue;
-        part_face_of_.insert(character, part_face_for(character));
-    }
-}
-
-qsizetype LongTextEntry::part_face_for(char32_t character) {
-    for (qsizetype at = 0; at < part_faces_.size(); ++at) {
-        PartFace& face = part_faces_[at];
-        if (!face.face.supportsCharacter(character) || face.failed.contains(character))
-            continue;
-        // Checked here, each face for each character it lays out, the verdict kept with the
-        // face: the face check remembers its own, so this costs look-ups for the characters
-        // the drawing's check met.
-        if (face.passed.contains(character))
-            return at;
-        if (face_draws_cleanly(face.font, QString::fromUcs4(&character, 1), devicePixelRatioF())) {
-            face.passed.insert(character);
-            return at;
-        }
-        face.failed.insert(character);
-    }
-    return -1;
 }
 
 void LongTextEntry::follow_length(qsizetype length) {

@@ -4,13 +4,10 @@
 #pragma once
 
 #include "faces/clean_face.h"
+#include "faces/face_runs.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QLineEdit>
-#include <QRawFont>
-#include <QSet>
-#include <QTextCharFormat>
 #include <QTextLayout>
 #include <memory>
 #include <optional>
@@ -71,11 +68,6 @@ private:
     // faces that pass the face check at the entry's size.
     void use_clean_faces();
     void use_clean_faces_for(QStringView drawn);
-    // The faces of `drawing` one by one, for the part of a long text around the cursor, and
-    // which of them draws each character of `drawn`.
-    void use_part_faces(const CleanDrawing& drawing, QStringView drawn);
-    // The place in part_faces_ of the face that lays out `character`, or -1 for none.
-    qsizetype part_face_for(char32_t character);
 
     // Keys and undo (long_text_entry_keys.cpp).
     // Moves the cursor by characters or words, or deletes the next character, in a long text,
@@ -111,7 +103,7 @@ private:
         QRectF area;
         qsizetype start = 0;
         QString text;
-        // The text laid out in one line, each character in its face of part_faces_.
+        // The text laid out in one line, each character in its face of part_runs_.
         std::shared_ptr<QTextLayout> layout;
         qreal left = 0;
         qreal top = 0;
@@ -122,7 +114,7 @@ private:
         }
     };
     ShownPart shown_part() const;
-    // `text` laid out in one line in the faces of part_faces_.
+    // `text` laid out in one line in the faces of part_runs_.
     std::shared_ptr<QTextLayout> laid_out_part(const QString& text) const;
     void paint_part();
 
@@ -147,35 +139,10 @@ private:
     // use_clean_faces).
     ShownFaces shown_faces_;
     bool no_face_passes_ = false;
-    // One face of a long text's drawing: a font of that face alone, which lays out only
-    // characters the face has, so Qt never falls back from it; and the face itself, which
-    // tells which those are.
-    struct PartFace {
-        QString family;
-        QTextCharFormat format;
-        // The font Qt's layout makes of `format`, kept: it keeps Qt's engines for the face
-        // loaded while it is shown, so a cursor move loads none afresh.
-        QFont font;
-        QRawFont face;
-        // The characters the face check passed it for, and those it failed it for.
-        QSet<char32_t> passed;
-        QSet<char32_t> failed;
-    };
-    // What the part of a long text around the cursor is drawn in (changed only by
-    // use_clean_faces): the faces of its drawing in the drawing's order, each character laid
-    // out in the first that has it and passes the face check for it, as Qt lays out a font of
-    // several families over the faces that passed. Qt's own font of several families looks
-    // each of its faces up afresh whenever the families change, which a cursor move in a text
-    // of many faces does at every press. A character that none of them has is laid out in the
-    // entry's font, which then does not fall back: as Qt draws it, a box in the first face.
-    // Where the drawing leaves a character out, every character is, as Qt draws a short text.
-    QList<PartFace> part_faces_;
-    // What part_faces_'s fonts and verdicts hold for: the entry's font, the device pixel
-    // ratio, the installed fonts, and the drawing of shown_faces_ (its made() then).
-    QFont part_own_;
-    qreal part_ratio_ = 0;
-    FontsState part_fonts_;
-    quint64 part_made_ = 0;
-    QHash<char32_t, qsizetype> part_face_of_;
-    QTextCharFormat part_box_format_;
+    // The part of a long text around the cursor, laid out face by face (changed only by
+    // use_clean_faces): Qt's own font of several families looks each of its faces up afresh
+    // whenever the families change, which a cursor move in a text of many faces does at every
+    // press. Where the drawing leaves a character out, every character is laid out in the
+    // first face, as Qt draws a short text then.
+    FaceRuns part_runs_;
 };

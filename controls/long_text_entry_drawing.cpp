@@ -63,32 +63,13 @@ LongTextEntry::ShownPart LongTextEntry::shown_part() const {
 }
 
 std::shared_ptr<QTextLayout> LongTextEntry::laid_out_part(const QString& text) const {
-    // Runs of characters laid out in one face each.
-    QList<QTextLayout::FormatRange> runs;
-    qsizetype run_face = -2;
-    for (qsizetype at = 0; at < text.size();) {
-        const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() &&
-                          text.at(at + 1).isLowSurrogate();
-        const char32_t character = pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1))
-                                        : char32_t(text.at(at).unicode());
-        const qsizetype units = pair ? 2 : 1;
-        const qsizetype face = part_face_of_.value(character, -1);
-        if (face == run_face) {
-            runs.last().length += int(units);
-        } else {
-            runs.append(
-                {int(at), int(units), face >= 0 ? part_faces_.at(face).format : part_box_format_});
-            run_face = face;
-        }
-        at += units;
-    }
     auto layout = std::make_shared<QTextLayout>(text, font());
     // As Qt's line edit lays out its line.
     QTextOption option = layout->textOption();
     option.setTextDirection(layoutDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout->setTextOption(option);
-    layout->setFormats(runs);
+    layout->setFormats(part_runs_.runs(text));
     layout->beginLayout();
     layout->createLine();
     layout->endLayout();
