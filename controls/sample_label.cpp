@@ -4,10 +4,10 @@
 #include "controls/sample_label.h"
 
 #include "controls/long_text.h"
+#include "controls/text_block.h"
 #include "faces/clean_face.h"
 #include "faces/faces_for_text.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
@@ -23,21 +23,19 @@ constexpr qsizetype first_measured_characters = 64;
 // The width filled where the label is on no screen.
 constexpr int width_without_screen = 4096;
 
-// The beginning of `text` at least `width` pixels wide when drawn in the font `drawn_in`
-// gives it, measured in pieces growing twofold so that a long text costs little more than the
-// piece that fills the width; the whole of `text` when it is narrower. `cut` tells which.
-// Each piece is measured only in the font it is to be drawn in: measured in another, Qt would
-// load that font's fallback faces too. Every face a piece is drawn in costs Qt a look-up among
-// all installed fonts, so the piece shown is kept near the width it fills.
-QString beginning_filling(const QString& text, const std::function<QFont(const QString&)>& drawn_in,
+// The beginning of `text` at least `width` pixels wide when drawn (`width_of` tells how wide
+// a piece is drawn), measured in pieces growing twofold so that a long text costs little more
+// than the piece that fills the width; the whole of `text` when it is narrower. `cut` tells
+// which. Every face a piece is drawn in costs a check of its characters, so the piece shown is
+// kept near the width it fills.
+QString beginning_filling(const QString& text, const std::function<qreal(const QString&)>& width_of,
                           int width, bool& cut) {
     for (qsizetype length = first_measured_characters; length < text.size(); length *= 2) {
         qsizetype end = length;
         if (text.at(end - 1).isHighSurrogate())
             --end; // keep a surrogate pair whole
         QString piece = text.left(end);
-        if (end >= most_shown_characters ||
-            QFontMetrics(drawn_in(piece)).horizontalAdvance(piece) >= width) {
+        if (end >= most_shown_characters || width_of(piece) >= width) {
             cut = true;
             return piece;
         }
@@ -108,24 +106,47 @@ void SampleLabel::refresh() const {
     seen_width_ = width;
     valid_ = true;
     // Qt renders the glyphs at the font's size times the ratio of the screen drawn on.
-    const auto drawn_in = [this, ratio](const QString& piece) {
-        return shown_faces_.drawing(font(), piece, ratio).font;
+    const auto width_of = [this, ratio](const QString& piece) {
+        const CleanDrawing& drawing = shown_faces_.drawing(font(), piece, ratio);
+        const QString drawn = without_characters(piece, drawing.left_out);
+        runs_.follow(drawing, shown_faces_.made(), font(), ratio, drawn);
+        const int flags = Qt::AlignLeft | Qt::TextExpandTabs;
+        return TextBlock(drawn, runs_.box_font(), runs_.runs(drawn), flags, this).size().width();
     };
-    shown_ = beginning_filling(text, drawn_in, width, cut_);
+    shown_ = beginning_filling(text, width_of, width, cut_);
     const CleanDrawing& drawing = shown_faces_.drawing(font(), shown_, ratio);
     drawn_ = drawing.font;
     left_out_ = drawing.left_out;
     refused_ = drawing.refused;
     drawn_text_ = without_characters(shown_, left_out_);
+    runs_.follow(drawing, shown_faces_.made(), font(), ratio, drawn_text_);
+    block_.reset();
+}
+
+int SampleLabel::drawing_flags() const {
+    const Qt::LayoutDirection direction =
+        drawn_text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    // A cut text is shown from its beginning; centred, only its middle would be seen.
+    const Qt::Alignment alignment = cut_ ? (Qt::AlignLeft | Qt::AlignVCenter) : this->alignment();
+    return int(QStyle::visualAlignment(direction, alignment)) | Qt::TextExpandTabs |
+           (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+}
+
+const TextBlock& SampleLabel::block() const {
+    refresh();
+    const int flags = drawing_flags();
+    if (!block_ || block_flags_ != flags) {
+        block_.emplace(drawn_text_, runs_.box_font(), runs_.runs(drawn_text_), flags, this);
+        block_flags_ = flags;
+    }
+    return *block_;
 }
 
 QSize SampleLabel::sizeHint() const {
-    refresh();
     ensurePolished();
-    const QRect text_box = QFontMetrics(drawn_).boundingRect(
-        QRect(0, 0, 2000, 2000), Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop, drawn_text_);
+    const QSize text_box = QRectF(QPointF(), block().size()).toAlignedRect().size();
     const QSize margins = size() - contentsRect().size();
-    return (text_box.size() + margins).expandedTo(minimumSize());
+    return (text_box + margins).expandedTo(minimumSize());
 }
 
 QSize SampleLabel::minimumSizeHint() const {
@@ -134,17 +155,10 @@ QSize SampleLabel::minimumSizeHint() const {
 }
 
 void SampleLabel::paintEvent(QPaintEvent*) {
-    refresh();
+    const TextBlock& text_block = block();
     QPainter painter(this);
     drawFrame(&painter);
-    painter.setFont(drawn_);
-    const Qt::LayoutDirection direction =
-        drawn_text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    // A cut text is shown from its beginning; centred, only its middle would be seen.
-    const Qt::Alignment alignment = cut_ ? (Qt::AlignLeft | Qt::AlignVCenter) : this->alignment();
-    const int flags =
-        int(QStyle::visualAlignment(direction, alignment)) | Qt::TextExpandTabs |
-        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), drawn_text_,
-                          foregroundRole());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    text_block.draw(painter, contentsRect());
 }

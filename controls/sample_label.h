@@ -3,9 +3,12 @@
 
 #pragma once
 
+#include "controls/text_block.h"
 #include "faces/clean_face.h"
+#include "faces/face_runs.h"
 
 #include <QLabel>
+#include <optional>
 
 // The sample: a label that holds the whole text it is given (text() returns all of it) but
 // lays out and draws only what a window can show, and never draws in a face that fails to
@@ -48,6 +51,10 @@ protected:
 
 private:
     void refresh() const;
+    // How the shown text is aligned and directed, as QPainter::drawText's flags.
+    int drawing_flags() const;
+    // The shown text laid out face by face.
+    const TextBlock& block() const;
 
     // What refresh() last saw and made of it: shown_ stands for the text seen.
     mutable QFont seen_font_;
@@ -60,6 +67,10 @@ private:
     mutable QString left_out_;
     mutable QStringList refused_;
     mutable QString drawn_text_;
-    // The faces the shown text is drawn in, kept while it is shown.
+    // The faces the shown text is drawn in, kept while it is shown, and the text laid out in
+    // them one by one: Qt's font of several families would look each face up again.
     mutable ShownFaces shown_faces_;
+    mutable FaceRuns runs_;
+    mutable std::optional<TextBlock> block_;
+    mutable int block_flags_ = 0;
 };
