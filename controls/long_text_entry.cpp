@@ -36,26 +36,38 @@ void LongTextEntry::use_clean_faces() {
 }
 
 void LongTextEntry::use_clean_faces_for(QStringView drawn) {
-    CleanDrawing drawing =
+    const CleanDrawing& drawing =
         shown_faces_.drawing(QApplication::font(this), drawn, devicePixelRatioF());
+    // Qt's line edit lays its text out for its keys, cursor and undo alone, in the drawing's
+    // first face, never falling back: a font of several families would have Qt look up each
+    // family for each script of the text, and for a script it shapes only with OpenType try
+    // every installed family for it. The entry draws the text itself, face by face.
+    QFont one_face = drawing.font;
+    one_face.setStyleStrategy(QFont::NoFontMerging);
+    if (one_face != font())
+        setFont(one_face);
     // A character that only failing faces have cannot be left out of what the user typed:
-    // Qt is then kept from falling back at all, and draws it as the first face's box.
-    if (!drawing.left_out.isEmpty())
-        drawing.font.setStyleStrategy(QFont::NoFontMerging);
-    if (drawing.font != font())
-        setFont(drawing.font);
-    if (drawn_in_part_) {
-        part_runs_.follow(drawing, shown_faces_.made(), QApplication::font(this),
-                          devicePixelRatioF(), drawn, drawing.left_out.isEmpty());
-    } else {
-        // A short text is laid out by Qt: the long text's faces are let go.
-        part_runs_.clear();
-    }
+    // every character is then drawn in the first face, the one Qt lays out, as its box there.
+    const bool falls_back = drawing.left_out.isEmpty();
+    part_runs_.follow(drawing, shown_faces_.made(), QApplication::font(this), devicePixelRatioF(),
+                      drawn, falls_back);
+    drawn_font_ = falls_back ? drawing.font : one_face;
     // Where no face passes, even the boxes would be drawn in a failing face: no text is drawn.
     if (drawing.no_face_passes != no_face_passes_) {
         no_face_passes_ = drawing.no_face_passes;
         update();
     }
+}
+
+QVariant LongTextEntry::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle) {
+        const ShownPart shown = shown_part();
+        const qsizetype position =
+            query == Qt::ImCursorRectangle ? cursorPosition() : selection_anchor();
+        const qreal x = shown.x_of(qBound(shown.start, position, shown.start + shown.text.size()));
+        return QRectF(x, shown.top, 1, QFontMetricsF(font()).height()).toAlignedRect();
+    }
+    return QLineEdit::inputMethodQuery(query);
 }
 
 void LongTextEntry::follow_length(qsizetype length) {

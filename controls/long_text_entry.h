@@ -33,15 +33,22 @@ class LongTextEntry : public QLineEdit {
 public:
     explicit LongTextEntry(QWidget* parent);
 
-    // Whether the text is long enough to be drawn by this entry rather than by Qt.
+    // Whether the text is long: the entry then draws only the part around the cursor.
     bool drawn_in_part() const { return drawn_in_part_; }
+    // What the entry draws its text as: Qt's drawing of this font, falling back where it does
+    // (font() is the first face alone, in which Qt lays the text out).
+    QFont drawn_font() const { return drawn_font_; }
 
     // Where the entry shows the character at `offset`, in its own coordinates; empty where it
     // shows none.
     QRect character_rect(qsizetype offset) const;
-    // The offset of the character shown at `point` (in the entry's coordinates), or -1
-    // (not const: Qt finds it through its line edit's non-const cursorPositionAt()).
-    qsizetype offset_at(QPoint point);
+    // The offset of the character shown at `point` (in the entry's coordinates), or -1.
+    qsizetype offset_at(QPoint point) const;
+    // Where the cursor goes for a click at `point`: the nearest place between characters.
+    qsizetype position_at(QPoint point) const;
+
+    // Where an input method is to show its window: beside the cursor the entry draws.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // Puts `replacement` in place of the characters from `start` to `end` as a paste does: a
     // long text, or a long removal, in one step.
     void replace_range(qsizetype start, qsizetype end, const QString& replacement);
@@ -55,7 +62,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // Drawing, geometry and the mouse in a long text (long_text_entry_drawing.cpp).
+    // Drawing, geometry and the mouse (long_text_entry_drawing.cpp).
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -94,7 +101,7 @@ private:
     // Puts `pasted` in place of the selection, or at the cursor, with no undo step, and leaves
     // the cursor after it.
     void put_in_one_step(const QString& pasted);
-    void accept_drag_at_cursor(QDragMoveEvent* event);
+    void accept_drag(QDragMoveEvent* event);
 
     // Drawing and geometry (long_text_entry_drawing.cpp).
     // The part of a long text drawn around the cursor, and where.
@@ -116,6 +123,13 @@ private:
     ShownPart shown_part() const;
     // `text` laid out in one line in the faces of part_runs_.
     std::shared_ptr<QTextLayout> laid_out_part(const QString& text) const;
+    // A short text laid out whole, kept until the text or its faces change.
+    std::shared_ptr<QTextLayout> laid_out_whole(const QString& text) const;
+    // How far a short text is scrolled, in pixels, with the cursor at `cursor_x` in a line
+    // `width_used` wide shown in `width`.
+    int scrolled_by(int cursor_x, int width_used, int width) const;
+    qsizetype selection_anchor() const;
+    void select_to(qsizetype anchor, qsizetype position);
     void paint_part();
 
     // Characters drawn on either side of the cursor, and checked for their faces: more than
@@ -139,10 +153,20 @@ private:
     // use_clean_faces).
     ShownFaces shown_faces_;
     bool no_face_passes_ = false;
+    QFont drawn_font_;
     // The part of a long text around the cursor, laid out face by face (changed only by
     // use_clean_faces): Qt's own font of several families looks each of its faces up afresh
     // whenever the families change, which a cursor move in a text of many faces does at every
     // press. Where the drawing leaves a character out, every character is laid out in the
     // first face, as Qt draws a short text then.
     FaceRuns part_runs_;
+    // A short text's layout and what it holds for (changed only by laid_out_whole), and how
+    // far it is scrolled (changed only by scrolled_by, as each drawing of it is placed).
+    mutable std::shared_ptr<QTextLayout> whole_layout_;
+    mutable QString whole_text_;
+    mutable quint64 whole_made_ = 0;
+    mutable QFont whole_font_;
+    mutable int scroll_ = 0;
+    // Where a selection made with the mouse grows from (set by a press or double click).
+    qsizetype mouse_anchor_ = 0;
 };

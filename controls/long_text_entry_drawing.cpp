@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: the Typarium authors
 
-// What the entry draws of a long text, where each character is shown, and the mouse in a text
-// that Qt has not laid out.
+// What the entry draws, where each character is shown, and the mouse: the entry lays out what
+// it shows itself, face by face; Qt's line edit lays its text out in one face only, for its
+// keys and undo.
 #include "controls/long_text_entry.h"
 
 #include <QMouseEvent>
@@ -26,11 +27,8 @@ void LongTextEntry::paintEvent(QPaintEvent* event) {
             painter.fillRect(cursorRect(), palette().brush(QPalette::Text));
         return;
     }
-    // Qt's own painting measures the whole text, whatever it shows.
-    if (drawn_in_part_)
-        paint_part();
-    else
-        QLineEdit::paintEvent(event);
+    Q_UNUSED(event);
+    paint_part();
 }
 
 LongTextEntry::ShownPart LongTextEntry::shown_part() const {
@@ -43,23 +41,69 @@ LongTextEntry::ShownPart LongTextEntry::shown_part() const {
                             .adjusted(text_margin, 0, -text_margin, 0));
     const QString all = text();
     const qsizetype cursor = cursorPosition();
-    shown.start = qMax<qsizetype>(0, cursor - drawn_around_cursor);
-    const qsizetype end = qMin(all.size(), cursor + drawn_around_cursor);
-    shown.text = all.mid(shown.start, end - shown.start);
-    shown.layout = laid_out_part(shown.text);
-    const QFontMetricsF metrics(font());
+    if (drawn_in_part_) {
+        shown.start = qMax<qsizetype>(0, cursor - drawn_around_cursor);
+        const qsizetype end = qMin(all.size(), cursor + drawn_around_cursor);
+        shown.text = all.mid(shown.start, end - shown.start);
+        shown.layout = laid_out_part(shown.text);
+    } else {
+        shown.text = all;
+        shown.layout = laid_out_whole(all);
+    }
     const qreal before_width = shown.layout->lineAt(0).cursorToX(int(cursor - shown.start));
-    // From the left edge when the text's start fits before the cursor; else the cursor near
-    // the right edge, as Qt's line edit scrolls a long line.
-    shown.left = shown.start == 0 && before_width < shown.area.width()
-                     ? shown.area.left()
-                     : shown.area.right() - text_margin - before_width;
+    if (drawn_in_part_) {
+        // From the left edge when the text's start fits before the cursor; else the cursor
+        // near the right edge.
+        shown.left = shown.start == 0 && before_width < shown.area.width()
+                         ? shown.area.left()
+                         : shown.area.right() - text_margin - before_width;
+    } else {
+        shown.left =
+            shown.area.left() - scrolled_by(qRound(before_width),
+                                            qRound(shown.layout->lineAt(0).naturalTextWidth()) + 1,
+                                            int(shown.area.width()));
+    }
     // Centred as Qt's line edit centres its line, in whole pixels.
     const QFontMetrics whole(font());
     const int above = (int(shown.area.height()) - whole.height() + 1) / 2;
     shown.top = shown.area.top() + above;
     shown.cursor_x = shown.left + before_width;
     return shown;
+}
+
+int LongTextEntry::scrolled_by(int cursor_x, int width_used, int width) const {
+    // As Qt's line edit scrolls its line: not at all where the text fits (it is aligned
+    // instead), else only as far as keeps the cursor shown and the line's end at the right
+    // edge at the farthest.
+    const Qt::Alignment aligned = QStyle::visualAlignment(layoutDirection(), alignment());
+    if (width_used <= width) {
+        if (aligned & Qt::AlignRight)
+            scroll_ = width_used - width + 1;
+        else if (aligned & Qt::AlignHCenter)
+            scroll_ = (width_used - width) / 2;
+        else
+            scroll_ = 0;
+    } else if (cursor_x - scroll_ >= width) {
+        scroll_ = cursor_x - width + 1;
+    } else if (cursor_x - scroll_ < 0 && scroll_ < width_used) {
+        scroll_ = cursor_x;
+    } else if (width_used - scroll_ < width) {
+        scroll_ = width_used - width + 1;
+    } else {
+        scroll_ = qMax(0, scroll_);
+    }
+    return scroll_;
+}
+
+std::shared_ptr<QTextLayout> LongTextEntry::laid_out_whole(const QString& text) const {
+    const quint64 made = shown_faces_.made();
+    if (!whole_layout_ || whole_text_ != text || whole_made_ != made || whole_font_ != font()) {
+        whole_layout_ = laid_out_part(text);
+        whole_text_ = text;
+        whole_made_ = made;
+        whole_font_ = font();
+    }
+    return whole_layout_;
 }
 
 std::shared_ptr<QTextLayout> LongTextEntry::laid_out_part(const QString& text) const {
@@ -85,12 +129,15 @@ void LongTextEntry::paint_part() {
     painter.setClipRect(shown.area);
     const QFontMetricsF metrics(font());
     const qsizetype end = shown.start + shown.text.size();
+    // The selection as Qt's line edit draws it: highlighted, in the highlighted text's colour.
+    QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
         const qsizetype from = qBound(shown.start, qsizetype(selectionStart()), end);
         const qsizetype to = qBound(shown.start, qsizetype(selectionEnd()), end);
-        const qreal left = shown.x_of(from);
-        painter.fillRect(QRectF(left, shown.top, shown.x_of(to) - left, metrics.height()),
-                         palette().brush(QPalette::Highlight));
+        QTextCharFormat selected;
+        selected.setBackground(palette().brush(QPalette::Highlight));
+        selected.setForeground(palette().brush(QPalette::HighlightedText));
+        selections.append({int(from - shown.start), int(to - from), selected});
     }
     painter.setPen(palette().color(QPalette::Text));
     // On the baseline where Qt's line edit puts it: the font's ascent in whole pixels below
@@ -98,7 +145,7 @@ void LongTextEntry::paint_part() {
     const qreal line_ascent = shown.layout->lineAt(0).ascent();
     const qreal baseline =
         shown.top + QFontMetrics(font()).ascent() + line_ascent - qRound(line_ascent);
-    shown.layout->draw(&painter, QPointF(shown.left, baseline - line_ascent));
+    shown.layout->draw(&painter, QPointF(shown.left, baseline - line_ascent), selections);
     if (hasFocus())
         painter.fillRect(QRectF(shown.cursor_x, shown.top, 1, metrics.height()),
                          palette().brush(QPalette::Text));
@@ -108,34 +155,20 @@ QRect LongTextEntry::character_rect(qsizetype offset) const {
     const QString all = text();
     if (offset < 0 || offset >= all.size())
         return {};
-    const QFontMetricsF metrics(font());
-    if (drawn_in_part_) {
-        const ShownPart shown = shown_part();
-        if (offset < shown.start || offset >= shown.start + shown.text.size())
-            return {};
-        // The character's advance in the face it is laid out in.
-        const qsizetype next =
-            offset + (all.at(offset).isHighSurrogate() && offset + 1 < all.size() ? 2 : 1);
-        const qreal left = shown.x_of(offset);
-        return QRectF(left, shown.top, shown.x_of(next) - left, metrics.height()).toAlignedRect();
-    }
-    const qreal width = metrics.horizontalAdvance(all.at(offset));
-    // Qt's cursor rectangle is centred on the cursor; characters are measured from there.
-    const QRectF cursor = cursorRect();
-    const qsizetype at = cursorPosition();
-    const qreal x =
-        offset >= at
-            ? cursor.center().x() + metrics.horizontalAdvance(all.mid(at, offset - at))
-            : cursor.center().x() - metrics.horizontalAdvance(all.mid(offset, at - offset));
-    return QRectF(x, cursor.center().y() - metrics.height() / 2, width, metrics.height())
+    const ShownPart shown = shown_part();
+    if (offset < shown.start || offset >= shown.start + shown.text.size())
+        return {};
+    // The character's advance in the face it is laid out in.
+    const qsizetype next =
+        offset + (all.at(offset).isHighSurrogate() && offset + 1 < all.size() ? 2 : 1);
+    const qreal left = shown.x_of(offset);
+    return QRectF(left, shown.top, shown.x_of(next) - left, QFontMetricsF(font()).height())
         .toAlignedRect();
 }
 
-qsizetype LongTextEntry::offset_at(QPoint point) {
+qsizetype LongTextEntry::offset_at(QPoint point) const {
     if (!rect().contains(point))
         return -1;
-    if (!drawn_in_part_)
-        return cursorPositionAt(point);
     const ShownPart shown = shown_part();
     // The last shown position at or left of the point.
     qsizetype low = shown.start;
@@ -152,22 +185,65 @@ qsizetype LongTextEntry::offset_at(QPoint point) {
     return low < text().size() ? low : -1;
 }
 
-// The mouse cannot place the cursor in a text Qt has not laid out: a click gives the focus.
+qsizetype LongTextEntry::position_at(QPoint point) const {
+    const ShownPart shown = shown_part();
+    return shown.start + shown.layout->lineAt(0).xToCursor(point.x() - shown.left);
+}
+
+// The end of the selection the cursor is not at: where the selection grows from.
+qsizetype LongTextEntry::selection_anchor() const {
+    if (!hasSelectedText())
+        return cursorPosition();
+    return cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
+}
+
+void LongTextEntry::select_to(qsizetype anchor, qsizetype position) {
+    if (position == anchor)
+        setCursorPosition(int(position));
+    else
+        setSelection(int(anchor), int(position - anchor));
+}
+
+// Qt's line edit places its cursor by its own layout, in one face: the entry places it by
+// what it draws. In a long text a click gives the focus alone.
 void LongTextEntry::mousePressEvent(QMouseEvent* event) {
-    if (!drawn_in_part_)
+    if (drawn_in_part_) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton)
         return QLineEdit::mousePressEvent(event);
-    setFocus(Qt::MouseFocusReason);
+    const qsizetype position = position_at(event->position().toPoint());
+    const bool extend =
+        event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier);
+    mouse_anchor_ = extend ? selection_anchor() : position;
+    select_to(mouse_anchor_, position);
     event->accept();
 }
 
 void LongTextEntry::mouseMoveEvent(QMouseEvent* event) {
-    if (!drawn_in_part_)
-        return QLineEdit::mouseMoveEvent(event);
+    if (!drawn_in_part_ && (event->buttons() & Qt::LeftButton))
+        select_to(mouse_anchor_, position_at(event->position().toPoint()));
     event->accept();
 }
 
 void LongTextEntry::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!drawn_in_part_)
-        return QLineEdit::mouseDoubleClickEvent(event);
+    if (drawn_in_part_ || event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    // The word at the click, as Qt's line edit selects it: from the word's start to its end,
+    // the spaces after it left out.
+    const QString all = text();
+    const std::shared_ptr<QTextLayout> layout = laid_out_whole(all);
+    const qsizetype at = position_at(event->position().toPoint());
+    const int next = int(qMin(at + 1, all.size()));
+    const int start = layout->previousCursorPosition(next, QTextLayout::SkipWords);
+    int end = layout->nextCursorPosition(start, QTextLayout::SkipWords);
+    while (end > at && end > start && all.at(end - 1).isSpace())
+        --end;
+    mouse_anchor_ = start;
+    select_to(start, end);
     event->accept();
 }

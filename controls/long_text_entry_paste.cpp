@@ -104,25 +104,27 @@ void LongTextEntry::put_in_one_step(const QString& pasted) {
     setCursorPosition(int(start + pasted.size()));
 }
 
-// Where the text is not laid out, the drag cannot be placed in it (Qt's line edit would move
-// the cursor to the start): a drop goes in at the cursor.
+// A drag shows where it would go with the cursor, placed by what the entry draws (Qt's line
+// edit would place it by its own layout, in one face). In a long text, of which the entry
+// draws only a part, a drop goes in at the cursor.
 void LongTextEntry::dragEnterEvent(QDragEnterEvent* event) {
-    if (!drawn_in_part_)
-        return QLineEdit::dragEnterEvent(event);
-    accept_drag_at_cursor(event);
+    accept_drag(event);
 }
 
 void LongTextEntry::dragMoveEvent(QDragMoveEvent* event) {
-    if (!drawn_in_part_)
-        return QLineEdit::dragMoveEvent(event);
-    accept_drag_at_cursor(event);
+    accept_drag(event);
 }
 
-void LongTextEntry::accept_drag_at_cursor(QDragMoveEvent* event) {
-    if (!isReadOnly() && event->mimeData()->hasText())
-        event->acceptProposedAction();
-    else
+void LongTextEntry::accept_drag(QDragMoveEvent* event) {
+    if (isReadOnly() || !event->mimeData()->hasText()) {
         event->ignore();
+        return;
+    }
+    if (!drawn_in_part_) {
+        deselect();
+        setCursorPosition(int(position_at(event->position().toPoint())));
+    }
+    event->acceptProposedAction();
 }
 
 void LongTextEntry::dropEvent(QDropEvent* event) {
@@ -137,7 +139,7 @@ void LongTextEntry::dropEvent(QDropEvent* event) {
     }
     const bool as_qt = !drawn_in_part_ && !is_long_text(dropped.size());
     if (!drawn_in_part_)
-        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        setCursorPosition(int(position_at(event->position().toPoint())));
     deselect();
     const qsizetype start = cursorPosition();
     event->setDropAction(Qt::CopyAction);

@@ -150,7 +150,7 @@ void TestDamagedInterface::the_entry_is_drawn_only_in_faces_that_pass() {
     w.text_entry->setFocus();
     w.text_entry->insert(text); // as typed; QTest types Latin-1 only
     QCOMPARE(w.text_entry->text(), text);
-    const QFont font = w.text_entry->font();
+    const QFont font = qobject_cast<LongTextEntry*>(w.text_entry)->drawn_font();
     verify_every_face_passes(font, text, w.text_entry->devicePixelRatioF());
     // Where only the damaged face has a character, Qt is kept from falling back to it.
     QCOMPARE(font.styleStrategy() & QFont::NoFontMerging, merging ? 0 : QFont::NoFontMerging);
