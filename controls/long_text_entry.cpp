@@ -11,6 +11,7 @@
 #include "faces/drawable_family.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 
 LongTextEntry::LongTextEntry(QWidget* parent)
     : QLineEdit(parent) {
@@ -26,7 +27,10 @@ LongTextEntry::LongTextEntry(QWidget* parent)
 }
 
 void LongTextEntry::use_clean_faces() {
-    const QString all = text();
+    QString all = text();
+    // What an input method composes is drawn too (not in a long text, where Qt drops it).
+    if (!drawn_in_part_ && !preedit_.isEmpty())
+        all.insert(cursorPosition(), preedit_);
     QStringView drawn = all;
     if (drawn_in_part_) {
         const qsizetype start = qMax<qsizetype>(0, cursorPosition() - drawn_around_cursor);
@@ -59,12 +63,27 @@ void LongTextEntry::use_clean_faces_for(QStringView drawn) {
     }
 }
 
+void LongTextEntry::inputMethodEvent(QInputMethodEvent* event) {
+    QLineEdit::inputMethodEvent(event);
+    preedit_ = drawn_in_part_ ? QString() : event->preeditString();
+    preedit_cursor_ = int(preedit_.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor)
+            preedit_cursor_ = qBound(0, attribute.start, int(preedit_.size()));
+    }
+    use_clean_faces();
+    update();
+}
+
 QVariant LongTextEntry::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle) {
         const ShownPart shown = shown_part();
         const qsizetype position =
             query == Qt::ImCursorRectangle ? cursorPosition() : selection_anchor();
-        const qreal x = shown.x_of(qBound(shown.start, position, shown.start + shown.text.size()));
+        const qreal x =
+            position == cursorPosition()
+                ? shown.cursor_x
+                : shown.x_of(qBound(shown.start, position, shown.start + shown.text.size()));
         return QRectF(x, shown.top, 1, QFontMetricsF(font()).height()).toAlignedRect();
     }
     return QLineEdit::inputMethodQuery(query);

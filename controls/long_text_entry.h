@@ -12,12 +12,19 @@
 #include <memory>
 #include <optional>
 
-// The sample entry. Qt's line edit lays out its whole line at every change, font change and
-// paint, which takes seconds for a pasted megabyte. In a long text (controls/long_text.h) this
-// entry keeps editing the whole text as usual (keys, copy and paste) but has Qt lay out nothing
-// and draws itself only the characters around the cursor that fit its width, with a cursor that
-// does not blink, so an idle entry costs nothing. A mouse click then gives it the focus without
-// moving the cursor, and a middle click or a drop pastes at the cursor.
+// The sample entry. It draws its text itself, each character in the face the face check passed
+// for it (faces/face_runs.h), with a cursor that does not blink, so an idle entry costs
+// nothing; Qt's line edit keeps editing the text (keys, selection, undo) and lays it out in the
+// first face alone, never falling back, and the mouse, drags and input methods are placed by
+// what the entry draws. Qt's own drawing, in a font of several families, would look each
+// family up for each script of the text, and for a script it shapes only with OpenType try
+// every installed family for that script's tables (seconds on a large collection).
+//
+// Qt's line edit also lays out its whole line at every change, which takes seconds for a
+// pasted megabyte. In a long text (controls/long_text.h) this entry keeps editing the whole
+// text as usual (keys, copy and paste) but has Qt lay out nothing, and draws only the
+// characters around the cursor that fit its width. A mouse click then gives it the focus
+// without moving the cursor, and a middle click or a drop pastes at the cursor.
 //
 // Every paste (keys, context menu, middle button, drop) reads its text once: Qt's own paste
 // would read it a second time, and an owner that serves its text once would then give nothing.
@@ -67,6 +74,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // What an input method composes, kept to be drawn (long_text_entry.cpp).
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     // What is drawn, and by whom, as the text's length changes (long_text_entry.cpp).
@@ -116,15 +125,25 @@ private:
         qreal top = 0;
         qreal cursor_x = 0;
         // Where the cursor at `position` (in the whole text) is drawn.
+        // The text an input method is composing, shown at the cursor (at `preedit_at` of
+        // `text`) but not yet in the entry's text.
+        qsizetype preedit_at = 0;
+        qsizetype preedit_length = 0;
         qreal x_of(qsizetype position) const {
-            return left + layout->lineAt(0).cursorToX(int(position - start));
+            qsizetype at = position - start;
+            if (preedit_length > 0 && at > preedit_at)
+                at += preedit_length;
+            return left + layout->lineAt(0).cursorToX(int(at));
         }
     };
     ShownPart shown_part() const;
-    // `text` laid out in one line in the faces of part_runs_.
-    std::shared_ptr<QTextLayout> laid_out_part(const QString& text) const;
-    // A short text laid out whole, kept until the text or its faces change.
-    std::shared_ptr<QTextLayout> laid_out_whole(const QString& text) const;
+    // `text` laid out in one line in the faces of part_runs_, with the formats `also` over them.
+    std::shared_ptr<QTextLayout>
+    laid_out_part(const QString& text, const QList<QTextLayout::FormatRange>& also = {}) const;
+    // A short text laid out whole, kept until the text or its faces change; what an input
+    // method composes (at `preedit_at`, `preedit_length` long) underlined.
+    std::shared_ptr<QTextLayout> laid_out_whole(const QString& text, qsizetype preedit_at,
+                                                qsizetype preedit_length) const;
     // How far a short text is scrolled, in pixels, with the cursor at `cursor_x` in a line
     // `width_used` wide shown in `width`.
     int scrolled_by(int cursor_x, int width_used, int width) const;
@@ -167,6 +186,10 @@ private:
     mutable quint64 whole_made_ = 0;
     mutable QFont whole_font_;
     mutable int scroll_ = 0;
+    // What an input method is composing and where in it its cursor is (changed only by
+    // inputMethodEvent).
+    QString preedit_;
+    int preedit_cursor_ = 0;
     // Where a selection made with the mouse grows from (set by a press or double click).
     qsizetype mouse_anchor_ = 0;
 };

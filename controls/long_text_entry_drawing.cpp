@@ -48,9 +48,17 @@ LongTextEntry::ShownPart LongTextEntry::shown_part() const {
         shown.layout = laid_out_part(shown.text);
     } else {
         shown.text = all;
-        shown.layout = laid_out_whole(all);
+        if (!preedit_.isEmpty()) {
+            shown.text.insert(cursor, preedit_);
+            shown.preedit_at = cursor;
+            shown.preedit_length = preedit_.size();
+        }
+        shown.layout = laid_out_whole(shown.text, shown.preedit_at, shown.preedit_length);
     }
-    const qreal before_width = shown.layout->lineAt(0).cursorToX(int(cursor - shown.start));
+    // The cursor where the input method puts it in what it composes.
+    const qsizetype cursor_in_text =
+        cursor - shown.start + (shown.preedit_length > 0 ? preedit_cursor_ : 0);
+    const qreal before_width = shown.layout->lineAt(0).cursorToX(int(cursor_in_text));
     if (drawn_in_part_) {
         // From the left edge when the text's start fits before the cursor; else the cursor
         // near the right edge.
@@ -95,10 +103,19 @@ int LongTextEntry::scrolled_by(int cursor_x, int width_used, int width) const {
     return scroll_;
 }
 
-std::shared_ptr<QTextLayout> LongTextEntry::laid_out_whole(const QString& text) const {
+std::shared_ptr<QTextLayout> LongTextEntry::laid_out_whole(const QString& text,
+                                                           qsizetype preedit_at,
+                                                           qsizetype preedit_length) const {
     const quint64 made = shown_faces_.made();
     if (!whole_layout_ || whole_text_ != text || whole_made_ != made || whole_font_ != font()) {
-        whole_layout_ = laid_out_part(text);
+        // What an input method composes is underlined, as Qt's line edit shows it.
+        QList<QTextLayout::FormatRange> composed;
+        if (preedit_length > 0) {
+            QTextCharFormat underlined;
+            underlined.setFontUnderline(true);
+            composed.append({int(preedit_at), int(preedit_length), underlined});
+        }
+        whole_layout_ = laid_out_part(text, composed);
         whole_text_ = text;
         whole_made_ = made;
         whole_font_ = font();
@@ -106,14 +123,16 @@ std::shared_ptr<QTextLayout> LongTextEntry::laid_out_whole(const QString& text) 
     return whole_layout_;
 }
 
-std::shared_ptr<QTextLayout> LongTextEntry::laid_out_part(const QString& text) const {
+std::shared_ptr<QTextLayout>
+LongTextEntry::laid_out_part(const QString& text,
+                             const QList<QTextLayout::FormatRange>& also) const {
     auto layout = std::make_shared<QTextLayout>(text, font());
     // As Qt's line edit lays out its line.
     QTextOption option = layout->textOption();
     option.setTextDirection(layoutDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout->setTextOption(option);
-    layout->setFormats(part_runs_.runs(text));
+    layout->setFormats(part_runs_.runs(text) + also);
     layout->beginLayout();
     layout->createLine();
     layout->endLayout();
@@ -187,7 +206,11 @@ qsizetype LongTextEntry::offset_at(QPoint point) const {
 
 qsizetype LongTextEntry::position_at(QPoint point) const {
     const ShownPart shown = shown_part();
-    return shown.start + shown.layout->lineAt(0).xToCursor(point.x() - shown.left);
+    qsizetype at = shown.layout->lineAt(0).xToCursor(point.x() - shown.left);
+    // Within what an input method composes, or after it: the cursor's place in the text.
+    if (shown.preedit_length > 0 && at > shown.preedit_at)
+        at = qMax(shown.preedit_at, at - shown.preedit_length);
+    return shown.start + at;
 }
 
 // The end of the selection the cursor is not at: where the selection grows from.
@@ -236,7 +259,7 @@ void LongTextEntry::mouseDoubleClickEvent(QMouseEvent* event) {
     // The word at the click, as Qt's line edit selects it: from the word's start to its end,
     // the spaces after it left out.
     const QString all = text();
-    const std::shared_ptr<QTextLayout> layout = laid_out_whole(all);
+    const std::shared_ptr<QTextLayout> layout = laid_out_whole(all, 0, 0);
     const qsizetype at = position_at(event->position().toPoint());
     const int next = int(qMin(at + 1, all.size()));
     const int start = layout->previousCursorPosition(next, QTextLayout::SkipWords);
