@@ -3,14 +3,19 @@
 
 // The sample entry's long text drawn in several faces: the characters its font lacks, those a
 // face fails to render, and those only such a face has are drawn as Qt draws them in a short
-// text, in the faces that pass.
+// text, in the faces that pass. And a script Qt shapes only with OpenType tables drawn, in the
+// entry and the sample, in the face that has its letters.
 
 #include "controls/long_text.h"
 #include "controls/long_text_entry.h"
+#include "controls/sample_label.h"
 #include "support/drawn_pixels.h"
 #include "support/private_fontconfig.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
@@ -55,6 +60,11 @@ class TestLongTextFaces : public QObject {
 private slots:
     void a_long_text_is_drawn_in_the_faces_of_a_short_one_data();
     void a_long_text_is_drawn_in_the_faces_of_a_short_one();
+    void a_script_qt_shapes_only_with_opentype_is_drawn_in_its_face_data();
+    void a_script_qt_shapes_only_with_opentype_is_drawn_in_its_face();
+    void the_mouse_places_the_cursor_by_what_is_drawn_data();
+    void the_mouse_places_the_cursor_by_what_is_drawn();
+    void what_an_input_method_composes_is_drawn_at_the_cursor();
 };
 
 void TestLongTextFaces::a_long_text_is_drawn_in_the_faces_of_a_short_one_data() {
@@ -108,12 +118,155 @@ void TestLongTextFaces::a_long_text_is_drawn_in_the_faces_of_a_short_one() {
     QCOMPARE(shift, 1);
 }
 
+void TestLongTextFaces::a_script_qt_shapes_only_with_opentype_is_drawn_in_its_face_data() {
+    QTest::addColumn<bool>("in_sample");
+    QTest::newRow("the entry") << false;
+    QTest::newRow("the sample") << true;
+}
+
+// Typarium Thaana has Thaana letters and no OpenType tables. Qt 6.4 lays Thaana out only in a
+// face whose GSUB table names the script: in a font of several families it tries each
+// installed family for one and, finding none, draws boxes. The entry and the sample draw the
+// letters in their face.
+void TestLongTextFaces::a_script_qt_shapes_only_with_opentype_is_drawn_in_its_face() {
+    QFETCH(bool, in_sample);
+    const QString text = QStringLiteral("\u0780\u0781\u0782\u0783\u0784\u0785");
+    QFont font(QStringLiteral("Typarium Alpha"));
+    font.setPixelSize(17);
+    QFont face(QStringLiteral("Typarium Thaana"));
+    face.setPixelSize(17);
+    face.setStyleStrategy(QFont::NoFontMerging);
+    // Loaded first for no script in particular; asked first for Thaana, Qt would settle on
+    // boxes for the face too.
+    QVERIFY(QFontMetricsF(face).height() > 0);
+    const qreal ratio = qApp->devicePixelRatio();
+    const int in_face = text_drawn_width(face, text, ratio);
+    QFont falling_back = font;
+    falling_back.setFamilies({QStringLiteral("Typarium Alpha"), QStringLiteral("Typarium Thaana")});
+    const int by_qt = text_drawn_width(falling_back, text, ratio);
+    // Qt's fault, which the widgets keep away from: the letters in a font that falls back.
+    QVERIFY2(qAbs(by_qt - in_face) > 8,
+             qPrintable(QStringLiteral("Qt draws the letters %1 px wide, the face %2 px")
+                            .arg(by_qt)
+                            .arg(in_face)));
+
+    std::unique_ptr<QWidget> shown;
+    if (in_sample) {
+        auto sample = std::make_unique<SampleLabel>(text, nullptr);
+        sample->setFont(font);
+        shown = std::move(sample);
+    } else {
+        QApplication::setFont(font, "LongTextEntry");
+        auto entry = shown_entry(text, 0);
+        QVERIFY(!entry->drawn_in_part());
+        shown = std::move(entry);
+    }
+    shown->resize(entry_size);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const int drawn = drawn_width(shown.get(), shown->rect().adjusted(3, 3, -3, -3));
+    QVERIFY2(qAbs(drawn - in_face) <= 1,
+             qPrintable(QStringLiteral("%1 px drawn where the face draws %2 px and Qt %3 px")
+                            .arg(drawn)
+                            .arg(in_face)
+                            .arg(by_qt)));
+}
+
+void TestLongTextFaces::the_mouse_places_the_cursor_by_what_is_drawn_data() {
+    // Typarium Alpha lacks the Cyrillic letters, which Typarium Two Charsets draws a fifth
+    // wider: at this size five of them are a letter wider.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("double_click");
+    QTest::newRow("a click before the fallback face's letters") << 2 << 2 << false;
+    QTest::newRow("a click among them") << 6 << 6 << false;
+    QTest::newRow("a click after them") << 9 << 9 << false;
+    QTest::newRow("a drag across them") << 1 << 9 << false;
+    QTest::newRow("a drag back across them") << 10 << 3 << false;
+    QTest::newRow("a double click on their word") << 5 << 5 << true;
+}
+
+// Qt's line edit lays the entry's text out in its first face alone; a click, a drag and a
+// double click go where the entry draws the characters, which Qt's line edit shows in the
+// entry's drawing font.
+void TestLongTextFaces::the_mouse_places_the_cursor_by_what_is_drawn() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, double_click);
+    QFont font(QStringLiteral("Typarium Alpha"));
+    font.setPixelSize(48);
+    QApplication::setFont(font, "LongTextEntry");
+    const QString text = QStringLiteral("ab \u0430\u0431\u0432\u0433\u0434 cd");
+    const auto entry = shown_entry(text, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(entry.get()));
+    QVERIFY(entry->drawn_font().families().size() > 1);
+    QLineEdit by_qt;
+    by_qt.setFont(entry->drawn_font());
+    by_qt.setFixedSize(entry_size);
+    by_qt.setText(text);
+    by_qt.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&by_qt));
+    // Where Qt draws the cursor at `position`: the middle of its cursor's rectangle.
+    const auto at = [&](int position) {
+        by_qt.setCursorPosition(position);
+        const QRect cursor = by_qt.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        return QPoint(cursor.center().x(), entry_size.height() / 2);
+    };
+    const QPoint start = at(from);
+    const QPoint end = at(to);
+    if (double_click) {
+        QTest::mouseDClick(entry.get(), Qt::LeftButton, {}, start);
+        by_qt.setCursorPosition(from);
+        QTest::mouseDClick(&by_qt, Qt::LeftButton, {}, start);
+        QCOMPARE(entry->selectedText(), by_qt.selectedText());
+        QVERIFY(!entry->selectedText().isEmpty());
+        return;
+    }
+    QTest::mousePress(entry.get(), Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, end, entry->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(entry.get(), &move);
+    QTest::mouseRelease(entry.get(), Qt::LeftButton, {}, end);
+    QCOMPARE(entry->cursorPosition(), to);
+    QCOMPARE(entry->selectionStart(), from == to ? -1 : qMin(from, to));
+    QCOMPARE(entry->selectionLength(), qAbs(to - from));
+}
+
+// Qt's line edit draws the text an input method is composing at the cursor, though it is not
+// yet in the text; so does the entry, in the faces that have its letters.
+void TestLongTextFaces::what_an_input_method_composes_is_drawn_at_the_cursor() {
+    QFont font(QStringLiteral("Typarium Alpha"));
+    font.setPixelSize(17);
+    QApplication::setFont(font, "LongTextEntry");
+    const auto entry = shown_entry(QStringLiteral("abcd"), 2);
+    QVERIFY(QTest::qWaitForWindowExposed(entry.get()));
+    const QString composed = QStringLiteral("\u0430\u0431\u0432");
+    QInputMethodEvent composing(composed, {});
+    QApplication::sendEvent(entry.get(), &composing);
+    QCOMPARE(entry->text(), QStringLiteral("abcd"));
+    const QRect text_area = entry->rect().adjusted(3, 3, -3, -3);
+    const int drawn = drawn_width(entry.get(), text_area);
+    const QString shown = QStringLiteral("ab") + composed + QStringLiteral("cd");
+    const int expected = text_drawn_width(entry->drawn_font(), shown, entry->devicePixelRatioF());
+    QVERIFY2(qAbs(drawn - expected) <= 1,
+             qPrintable(QStringLiteral("%1 px drawn where \"%2\" takes %3 px")
+                            .arg(drawn)
+                            .arg(shown)
+                            .arg(expected)));
+    // Committed, it is the text's.
+    QInputMethodEvent committed;
+    committed.setCommitString(composed);
+    QApplication::sendEvent(entry.get(), &committed);
+    QCOMPARE(entry->text(), shown);
+    QCOMPARE(drawn_width(entry.get(), text_area), expected);
+}
+
 // fontconfig is shown the fixture fonts, the one with Cyrillic and the damaged one before Qt
 // reads them.
 int main(int argc, char** argv) {
     QTemporaryDir home;
     if (!use_private_fontconfig(home.path(), {FIXTURE_FONTS "/installed", FIXTURE_FONTS "/charsets",
-                                              FIXTURE_FONTS "/damaged"}))
+                                              FIXTURE_FONTS "/damaged", FIXTURE_FONTS "/opentype"}))
         return 1;
     QApplication app(argc, argv);
     // An installed family, as the program makes its interface font at start-up.

@@ -17,6 +17,8 @@ OUTPUT_DIR/turncoat/   one family's font twice: drawing letters, and drawing sym
                        place (a test puts one where the other was)
 OUTPUT_DIR/case/       two families whose names differ only in letter case
 OUTPUT_DIR/bitmap/     a bitmap font of one size (BDF)
+OUTPUT_DIR/opentype/   a font of Thaana letters without OpenType tables, which Qt 6.4 needs
+                       to shape Thaana
 OUTPUT_DIR/windows/    fonts the Windows checks install: one marked for the
                        Japanese code page (GDI adds a vertical "@" form), one whose name is
                        longer than GDI's 31 characters, one with an absurdly large glyph
@@ -44,6 +46,7 @@ LATIN_EXTRA = list("ÜüÏïØøÉéÅå")
 CYRILLIC = [chr(c) for c in range(0x410, 0x450)]
 PRIVATE_USE = [chr(c) for c in range(0xE000, 0xE010)]
 ONLY_DAMAGED = "\u014b"
+THAANA = [chr(c) for c in range(0x780, 0x7A6)]
 
 
 def zigzag_glyph(points):
@@ -149,12 +152,13 @@ def main():
     twins = out / "twins"
     case = out / "case"
     bitmap = out / "bitmap"
+    opentype = out / "opentype"
     variable = out / "variable"
     windows = out / "windows"
     styles = out / "styles"
     turncoat = out / "turncoat"
     for folder in (installed, late, literal, variable, charsets, damaged, twins, case, bitmap,
-                   windows, styles, turncoat):
+                   windows, styles, turncoat, opentype):
         folder.mkdir(parents=True, exist_ok=True)
     latin = PRINTABLE_ASCII + LATIN_EXTRA
 
@@ -231,6 +235,9 @@ def main():
     write_font(case / "case-upper.ttf", "Typarium Case", latin, 400)
     write_font(case / "case-lower.ttf", "typarium case", latin, 1000)
     write_bitmap_font(bitmap / "bitmap.bdf", "Typarium Bitmap", PRINTABLE_ASCII, 16)
+    # Thaana letters (and space), no GSUB table: Qt 6.4 lays Thaana out only in a face whose
+    # GSUB table names the script, and draws boxes where no face has one.
+    write_font(opentype / "thaana.ttf", "Typarium Thaana", THAANA + [" "], 720)
     # Code pages 1252 and 932 (Japanese, bit 17): GDI lists "@Typarium Vertical" beside it.
     write_font(windows / "vertical.ttf", "Typarium Vertical", latin, 620,
                code_pages=(1 << 0) | (1 << 17))
