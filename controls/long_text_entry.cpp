@@ -47,6 +47,7 @@ void LongTextEntry::use_clean_faces_for(QStringView drawn) {
     // family for each script of the text, and for a script it shapes only with OpenType try
     // every installed family for it. The entry draws the text itself, face by face.
     QFont one_face = drawing.font;
+    one_face.setFamilies({drawing.font.families().value(0)});
     one_face.setStyleStrategy(QFont::NoFontMerging);
     if (one_face != font())
         setFont(one_face);

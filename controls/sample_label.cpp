@@ -111,7 +111,7 @@ void SampleLabel::refresh() const {
         const QString drawn = without_characters(piece, drawing.left_out);
         runs_.follow(drawing, shown_faces_.made(), font(), ratio, drawn);
         const int flags = Qt::AlignLeft | Qt::TextExpandTabs;
-        return TextBlock(drawn, runs_.box_font(), runs_.runs(drawn), flags, this).size().width();
+        return TextBlock(drawn, runs_.base_font(), runs_.runs(drawn), flags, this).size().width();
     };
     shown_ = beginning_filling(text, width_of, width, cut_);
     const CleanDrawing& drawing = shown_faces_.drawing(font(), shown_, ratio);
@@ -136,7 +136,7 @@ const TextBlock& SampleLabel::block() const {
     refresh();
     const int flags = drawing_flags();
     if (!block_ || block_flags_ != flags) {
-        block_.emplace(drawn_text_, runs_.box_font(), runs_.runs(drawn_text_), flags, this);
+        block_.emplace(drawn_text_, runs_.base_font(), runs_.runs(drawn_text_), flags, this);
         block_flags_ = flags;
     }
     return *block_;

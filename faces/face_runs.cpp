@@ -7,19 +7,29 @@ namespace {
 
 constexpr int face_name_property = QTextFormat::UserProperty;
 
-// The font the drawing checked `family` in (the request Qt's fallback makes for it), or else
-// `own` in that family; either way one that does not fall back.
+// The font the drawing checked `family` in (the request Qt's fallback makes for it, Qt's
+// engines for it loaded by the check), or else `own` in that family.
 QFont face_font(const CleanDrawing& drawing, const QFont& own, const QString& family) {
+    for (const QFont& checked : drawing.faces) {
+        if (checked.families().value(0) == family)
+            return checked;
+    }
     QFont font = own;
     font.setFamilies({family});
-    for (const QFont& checked : drawing.faces) {
-        if (checked.families().value(0) == family) {
-            font = checked;
-            break;
-        }
-    }
+    return font;
+}
+
+QFont not_falling_back(QFont font) {
     font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
     return font;
+}
+
+// Whether Qt 6.4 lays out `character`'s script only in a face whose GSUB table names it
+// (scriptRequiresOpenType() in its font database).
+bool shaped_only_with_opentype(char32_t character) {
+    const QChar::Script script = QChar::script(character);
+    return (script >= QChar::Script_Syriac && script <= QChar::Script_Sinhala) ||
+           script == QChar::Script_Khmer || script == QChar::Script_Nko;
 }
 
 QTextCharFormat format_of(const QFont& font, const QString& family) {
@@ -59,22 +69,52 @@ void FaceRuns::follow(const CleanDrawing& drawing, quint64 made, const QFont& ow
             }
             const QTextCharFormat format = format_of(face_font(drawing, own, family), family);
             const QFont font = format.font();
-            // Loaded first for no script in particular: a font that does not fall back is then
-            // Qt's for every script. Asked first for a script that Qt shapes only with OpenType
-            // tables the face lacks, Qt would search every family for it and settle on boxes.
-            faces_.append({family, format, font, QRawFont::fromFont(font), {}, {}});
+            faces_.append({family, format, font, QRawFont::fromFont(font), {}, {}, false});
         }
     }
-    QFont box = drawing.font;
-    box.setStyleStrategy(QFont::StyleStrategy(box.styleStrategy() | QFont::NoFontMerging));
+    // The boxes of characters no face has, in the first face alone.
+    QFont box = not_falling_back(drawing.font);
+    box.setFamilies({drawing.font.families().value(0)});
     box_format_ = QTextCharFormat();
     box_format_.setFont(box, QTextCharFormat::FontPropertiesAll);
-    QRawFont::fromFont(box_format_.font()); // loaded first for no script, as the faces are
+    box_loaded_ = false;
     face_of_.clear();
+    bool opentype_script = false;
     for (const char32_t character : drawn.toUcs4()) {
-        if (!face_of_.contains(character))
-            face_of_.insert(character, face_for(character));
+        if (face_of_.contains(character))
+            continue;
+        const qsizetype face = face_for(character);
+        face_of_.insert(character, face);
+        if (face < 0 && !box_loaded_) {
+            QRawFont::fromFont(box_format_.font()); // loaded first for no script, see below
+            box_loaded_ = true;
+        }
+        opentype_script = opentype_script || shaped_only_with_opentype(character);
     }
+    // Qt lays out a space or a mark beside such a script's letters as of that script, in
+    // whichever face has it: every face is then given its own engine.
+    if (opentype_script) {
+        for (Face& face : faces_)
+            own_engine(face);
+    }
+}
+
+// A face of a text with a script Qt shapes only with OpenType, in a font that falls back: Qt
+// would first try every family for the script's tables, and draw boxes where no face has them.
+// Its font then does not fall back, and is loaded first for no script in particular: a font
+// that does not fall back is then Qt's engine for every script at once. Asked first for such
+// a script, Qt would settle on boxes for the whole face.
+void FaceRuns::own_engine(Face& face) {
+    if (face.own_engine)
+        return;
+    face.format = format_of(not_falling_back(face.font), face.family);
+    face.font = face.format.font();
+    QRawFont::fromFont(face.font);
+    face.own_engine = true;
+}
+
+QFont FaceRuns::base_font() const {
+    return faces_.isEmpty() ? box_format_.font() : faces_.constFirst().font;
 }
 
 QList<QTextLayout::FormatRange> FaceRuns::runs(QStringView text) const {

@@ -15,13 +15,14 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 
-// A clean drawing laid out face by face: each of its faces as a font of that face alone, and
-// which of them lays out each character, as Qt's font of several families would: the first
-// that has it and passes the face check for it. A text laid out in these runs never makes Qt
-// look a face up or fall back: Qt's font of several families looks its fallbacks up afresh
-// for each new font and each script, and for a script it shapes only with OpenType it first
-// tries every family for that script's tables, loading and dropping each. A face font is
-// loaded for every script at once, so each script is drawn in the face the check passed.
+// A clean drawing laid out face by face: each of its faces as a font of that face alone (the
+// font the check passed it in), and which of them lays out each character, as Qt's font of
+// several families would: the first that has it and passes the face check for it. A text laid
+// out in these runs never makes Qt look a fallback up: Qt's font of several families looks its
+// fallbacks up afresh for each new font and each script, and for a script it shapes only with
+// OpenType it first tries every family for that script's tables, loading and dropping each.
+// The faces of a text with such a script are given fonts that do not fall back, so the script
+// is drawn in the face the check passed.
 class FaceRuns {
 public:
     // Follows `drawing` of `drawn`, made for the font `own` at `device_pixel_ratio`; `made`
@@ -33,8 +34,8 @@ public:
     // The runs of `text`, each character in its face's format; a character of no face (or
     // not met in the text followed) in the first face's, which then draws its box.
     QList<QTextLayout::FormatRange> runs(QStringView text) const;
-    // The font of the first face, which draws the boxes: the drawing's font, not falling back.
-    QFont box_font() const { return box_format_.font(); }
+    // The font a layout of the runs is made in: the first face's.
+    QFont base_font() const;
     // Lets the faces go.
     void clear();
 
@@ -53,7 +54,10 @@ private:
         // The characters the face check passed it for, and those it failed it for.
         QSet<char32_t> passed;
         QSet<char32_t> failed;
+        // Whether its font is one that does not fall back (see own_engine()).
+        bool own_engine = false;
     };
+    void own_engine(Face& face);
     QList<Face> faces_;
     // What the faces' fonts and verdicts hold for.
     QFont own_;
@@ -62,4 +66,5 @@ private:
     quint64 made_ = 0;
     QHash<char32_t, qsizetype> face_of_;
     QTextCharFormat box_format_;
+    bool box_loaded_ = false;
 };

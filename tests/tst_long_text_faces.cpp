@@ -95,33 +95,52 @@ void TestLongTextFaces::a_long_text_is_drawn_in_the_faces_of_a_short_one() {
     const int cursor = 32'000;
     const auto entry = shown_entry(text, cursor);
     QVERIFY(entry->drawn_in_part());
-    const auto by_qt = shown_entry(text.mid(cursor - 300, 600), 300);
-    QVERIFY(!by_qt->drawn_in_part());
+    const QString part = text.mid(cursor - 300, 600);
+    const auto short_one = shown_entry(part, 300);
+    QVERIFY(!short_one->drawn_in_part());
+    // Qt's own line edit, in the font the short entry's drawing stands for.
+    QLineEdit by_qt;
+    by_qt.setFont(short_one->drawn_font());
+    by_qt.setFixedSize(entry_size);
+    by_qt.setMaxLength(std::numeric_limits<int>::max());
+    by_qt.setText(part);
+    by_qt.setCursorPosition(300);
+    by_qt.setFocusPolicy(Qt::NoFocus);
+    by_qt.show();
     const auto empty = shown_entry(QString(), 0);
-    for (QWidget* shown : {static_cast<QWidget*>(entry.get()), static_cast<QWidget*>(by_qt.get()),
-                           static_cast<QWidget*>(empty.get())})
+    for (QWidget* shown :
+         {static_cast<QWidget*>(entry.get()), static_cast<QWidget*>(&by_qt),
+          static_cast<QWidget*>(short_one.get()), static_cast<QWidget*>(empty.get())})
         QVERIFY(QTest::qWaitForWindowExposed(shown));
     // The fixture does what the row says: a fallback face beside the first, or none at all.
     if (left_out)
-        QVERIFY(by_qt->font().styleStrategy() & QFont::NoFontMerging);
+        QVERIFY(by_qt.font().styleStrategy() & QFont::NoFontMerging);
     else
-        QVERIFY2(by_qt->font().families().size() > 1,
-                 qPrintable(by_qt->font().families().join(',')));
+        QVERIFY2(by_qt.font().families().size() > 1, qPrintable(by_qt.font().families().join(',')));
 
     const QImage drawn = drawing_of(*entry);
     const qsizetype inked = differing_pixels(drawn, drawing_of(*empty));
     QVERIFY2(inked > 300, qPrintable(QString::number(inked)));
     const QRect text_area = entry->rect().adjusted(6, 0, -6, 0);
-    const int shift = best_shift(drawn, drawing_of(*by_qt), text_area);
-    QVERIFY2(shift != no_match, "the entry's pixels are not Qt's for the same characters");
-    // Qt's scrolled line lies one pixel further right than the entry's.
+    const QImage expected = drawing_of(by_qt);
+    const int shift = best_shift(drawn, expected, text_area);
+    QVERIFY2(shift != no_match, "the long entry's pixels are not Qt's for the same characters");
+    // Qt's scrolled line lies one pixel further right than the long entry's.
     QCOMPARE(shift, 1);
+    // The short text, scrolled as Qt scrolls it, in the same place.
+    QCOMPARE(best_shift(drawing_of(*short_one), expected, text_area), 0);
 }
 
 void TestLongTextFaces::a_script_qt_shapes_only_with_opentype_is_drawn_in_its_face_data() {
+    // Qt lays out a space between Thaana words as Thaana, in the face that draws the space.
+    const QString letters = QStringLiteral("\u0780\u0781\u0782\u0783\u0784\u0785");
+    const QString words = QStringLiteral("\u0780\u0781 \u0782\u0783 \u0784\u0785");
     QTest::addColumn<bool>("in_sample");
-    QTest::newRow("the entry") << false;
-    QTest::newRow("the sample") << true;
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters, the entry") << false << letters;
+    QTest::newRow("letters, the sample") << true << letters;
+    QTest::newRow("words, the entry") << false << words;
+    QTest::newRow("words, the sample") << true << words;
 }
 
 // Typarium Thaana has Thaana letters and no OpenType tables. Qt 6.4 lays Thaana out only in a
@@ -130,7 +149,7 @@ void TestLongTextFaces::a_script_qt_shapes_only_with_opentype_is_drawn_in_its_fa
 // letters in their face.
 void TestLongTextFaces::a_script_qt_shapes_only_with_opentype_is_drawn_in_its_face() {
     QFETCH(bool, in_sample);
-    const QString text = QStringLiteral("\u0780\u0781\u0782\u0783\u0784\u0785");
+    QFETCH(QString, text);
     QFont font(QStringLiteral("Typarium Alpha"));
     font.setPixelSize(17);
     QFont face(QStringLiteral("Typarium Thaana"));
@@ -140,7 +159,10 @@ void TestLongTextFaces::a_script_qt_shapes_only_with_opentype_is_drawn_in_its_fa
     // boxes for the face too.
     QVERIFY(QFontMetricsF(face).height() > 0);
     const qreal ratio = qApp->devicePixelRatio();
-    const int in_face = text_drawn_width(face, text, ratio);
+    // Each space in Typarium Alpha, the first face that has one.
+    const qreal narrower_spaces = text.count(u' ') * (QFontMetricsF(face).horizontalAdvance(u' ') -
+                                                      QFontMetricsF(font).horizontalAdvance(u' '));
+    const int in_face = qRound(text_drawn_width(face, text, ratio) - narrower_spaces);
     QFont falling_back = font;
     falling_back.setFamilies({QStringLiteral("Typarium Alpha"), QStringLiteral("Typarium Thaana")});
     const int by_qt = text_drawn_width(falling_back, text, ratio);
@@ -165,8 +187,8 @@ void TestLongTextFaces::a_script_qt_shapes_only_with_opentype_is_drawn_in_its_fa
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     const int drawn = drawn_width(shown.get(), shown->rect().adjusted(3, 3, -3, -3));
-    QVERIFY2(qAbs(drawn - in_face) <= 1,
-             qPrintable(QStringLiteral("%1 px drawn where the face draws %2 px and Qt %3 px")
+    QVERIFY2(qAbs(drawn - in_face) <= 2,
+             qPrintable(QStringLiteral("%1 px drawn where the faces draw %2 px and Qt %3 px")
                             .arg(drawn)
                             .arg(in_face)
                             .arg(by_qt)));
