@@ -160,8 +160,9 @@ void TestLongTextFaces::a_script_qt_shapes_only_with_opentype_is_drawn_in_its_fa
     QVERIFY(QFontMetricsF(face).height() > 0);
     const qreal ratio = qApp->devicePixelRatio();
     // Each space in Typarium Alpha, the first face that has one.
-    const qreal narrower_spaces = text.count(u' ') * (QFontMetricsF(face).horizontalAdvance(u' ') -
-                                                      QFontMetricsF(font).horizontalAdvance(u' '));
+    const qreal narrower_spaces =
+        qreal(text.count(u' ')) *
+        (QFontMetricsF(face).horizontalAdvance(u' ') - QFontMetricsF(font).horizontalAdvance(u' '));
     const int in_face = qRound(text_drawn_width(face, text, ratio) - narrower_spaces);
     QFont falling_back = font;
     falling_back.setFamilies({QStringLiteral("Typarium Alpha"), QStringLiteral("Typarium Thaana")});
