@@ -79,11 +79,17 @@ void FaceRuns::follow(const CleanDrawing& drawing, quint64 made, const QFont& ow
     box_format_.setFont(box, QTextCharFormat::FontPropertiesAll);
     box_loaded_ = false;
     face_of_.clear();
+    // A drawing of one face that draws the whole text (its check passed it for every
+    // character) needs no verdict asked again.
+    one_face_ = faces_.size() == 1 && drawing.font.families().size() == 1 &&
+                drawing.left_out.isEmpty() && !drawing.own_face_refused;
     bool opentype_script = false;
     for (const char32_t character : drawn.toUcs4()) {
         if (face_of_.contains(character))
             continue;
-        const qsizetype face = face_for(character);
+        // A character it lacks is its box, not one Qt may fall back for.
+        one_face_ = one_face_ && faces_.constFirst().face.supportsCharacter(character);
+        const qsizetype face = one_face_ ? 0 : face_for(character);
         face_of_.insert(character, face);
         if (face < 0 && !box_loaded_) {
             QRawFont::fromFont(box_format_.font()); // loaded first for no script, see below
@@ -118,6 +124,9 @@ QFont FaceRuns::base_font() const {
 }
 
 QList<QTextLayout::FormatRange> FaceRuns::runs(QStringView text) const {
+    // Laid out in the base font alone.
+    if (one_face_)
+        return {};
     QList<QTextLayout::FormatRange> runs;
     qsizetype run_face = -2;
     for (qsizetype at = 0; at < text.size();) {

@@ -32,7 +32,8 @@ public:
     void follow(const CleanDrawing& drawing, quint64 made, const QFont& own,
                 qreal device_pixel_ratio, QStringView drawn, bool falls_back = true);
     // The runs of `text`, each character in its face's format; a character of no face (or
-    // not met in the text followed) in the first face's, which then draws its box.
+    // not met in the text followed) in the first face's, which then draws its box. None where
+    // one face draws the whole text: base_font() alone lays it out.
     QList<QTextLayout::FormatRange> runs(QStringView text) const;
     // The font a layout of the runs is made in: the first face's.
     QFont base_font() const;
@@ -67,4 +68,6 @@ private:
     QHash<char32_t, qsizetype> face_of_;
     QTextCharFormat box_format_;
     bool box_loaded_ = false;
+    // Whether the drawing is of one face that draws every character: base_font() alone.
+    bool one_face_ = false;
 };
