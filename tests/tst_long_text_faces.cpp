@@ -196,8 +196,9 @@ void TestLongTextFaces::a_script_qt_shapes_only_with_opentype_is_drawn_in_its_fa
 }
 
 void TestLongTextFaces::the_mouse_places_the_cursor_by_what_is_drawn_data() {
-    // Typarium Alpha lacks the Cyrillic letters, which Typarium Two Charsets draws a fifth
-    // wider: at this size five of them are a letter wider.
+    // Typarium Alpha lacks the Cyrillic letters, which Typarium Two Charsets draws 600 units
+    // of 1,000 to the em wide, where a face named Typarium Alpha lays out its box 500 or 800
+    // wide: at this size five of them move the letters after them by more than half a letter.
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<bool>("double_click");
@@ -220,13 +221,18 @@ void TestLongTextFaces::the_mouse_places_the_cursor_by_what_is_drawn() {
     font.setPixelSize(48);
     QApplication::setFont(font, "LongTextEntry");
     const QString text = QStringLiteral("ab \u0430\u0431\u0432\u0433\u0434 cd");
+    // Wide enough for the text in either face named "Typarium Alpha" (fontconfig may take
+    // the wide one), so that neither line is scrolled.
+    const QSize wide(480, entry_size.height());
     const auto entry = shown_entry(text, 0);
+    entry->setFixedSize(wide);
     QVERIFY(QTest::qWaitForWindowExposed(entry.get()));
     QVERIFY(entry->drawn_font().families().size() > 1);
     QLineEdit by_qt;
     by_qt.setFont(entry->drawn_font());
-    by_qt.setFixedSize(entry_size);
+    by_qt.setFixedSize(wide);
     by_qt.setText(text);
+    by_qt.setCursorPosition(0);
     by_qt.show();
     QVERIFY(QTest::qWaitForWindowExposed(&by_qt));
     // Where Qt draws the cursor at `position`: the middle of its cursor's rectangle.
