@@ -468,12 +468,14 @@ private:
 
     // The faces of `files` whose style is `style`: the toolkit picks one face of a family for
     // a style, the rest (bold, italic, condensed, …) are never drawn for it. All of them where
-    // `style` is empty or none has it.
+    // `style` is empty or none has it. A family of one file has that face drawn whatever the
+    // style, so its style name is not read (a reading opens the file once more).
     QList<quint32> faces_in_style(const QList<FontFile>& files, const QString& style,
                                   const QString& family) {
-        const QList<FontFile> styled =
-            style.isEmpty() ? QList<FontFile>{} : font_files_in_style(files, style);
-        if (styled.isEmpty() && !style.isEmpty() && !files.isEmpty())
+        const QList<FontFile> styled = style.isEmpty() || files.size() < 2
+                                           ? QList<FontFile>{}
+                                           : font_files_in_style(files, style);
+        if (styled.isEmpty() && !style.isEmpty() && files.size() >= 2)
             qCDebug(fonts_log).noquote().nospace()
                 << "no face of " << family << " has the style " << style
                 << " of the face drawn; every face of it is checked";
