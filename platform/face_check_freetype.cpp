@@ -207,6 +207,14 @@ bool glyph_renders(FT_Face face, FT_UInt glyph, double ppem, bool transformed) {
 constexpr size_t least_glyphs_per_thread = 32;
 constexpr unsigned most_threads = 8;
 
+// How many threads may share a face's glyphs: asked of the system once, since glibc reads
+// /sys/devices/system/cpu/online at every std::thread::hardware_concurrency() call, and the
+// check runs at every step to a family not drawn before.
+size_t most_glyph_threads() {
+    static const size_t most = std::clamp(std::thread::hardware_concurrency(), 1U, most_threads);
+    return most;
+}
+
 // Whether each of `glyphs` renders, in `face` as it is sized and transformed (`ppem`, and
 // whether transformed); the face's file is `file`. Many glyphs are split between threads:
 // FreeType's objects are not shared between threads, so each further thread opens the file
@@ -218,8 +226,7 @@ std::vector<char> glyphs_render(FT_Face face, const FontFile& file,
     const double ppem = static_cast<double>(size) / 64.0 * static_cast<double>(scale) / 65536.0;
     const bool transformed = scale != 65536;
     const size_t threads =
-        std::clamp<size_t>(glyphs.size() / least_glyphs_per_thread, 1,
-                           std::clamp(std::thread::hardware_concurrency(), 1U, most_threads));
+        std::clamp<size_t>(glyphs.size() / least_glyphs_per_thread, 1, most_glyph_threads());
     std::vector<char> renders(glyphs.size(), 0);
     std::vector<char> checked(glyphs.size(), 0);
     const auto check = [&](FT_Face sized, size_t part) {
@@ -468,12 +475,14 @@ private:
 
     // The faces of `files` whose style is `style`: the toolkit picks one face of a family for
     // a style, the rest (bold, italic, condensed, …) are never drawn for it. All of them where
-    // `style` is empty or none has it.
+    // `style` is empty or none has it. A family of one file has that face drawn whatever the
+    // style, so its style name is not read (a reading opens the file once more).
     QList<quint32> faces_in_style(const QList<FontFile>& files, const QString& style,
                                   const QString& family) {
-        const QList<FontFile> styled =
-            style.isEmpty() ? QList<FontFile>{} : font_files_in_style(files, style);
-        if (styled.isEmpty() && !style.isEmpty() && !files.isEmpty())
+        const QList<FontFile> styled = style.isEmpty() || files.size() < 2
+                                           ? QList<FontFile>{}
+                                           : font_files_in_style(files, style);
+        if (styled.isEmpty() && !style.isEmpty() && files.size() >= 2)
             qCDebug(fonts_log).noquote().nospace()
                 << "no face of " << family << " has the style " << style
                 << " of the face drawn; every face of it is checked";

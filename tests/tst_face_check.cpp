@@ -7,6 +7,7 @@
 
 #include "platform/face_check.h"
 #include "platform/font_families.h"
+#include "platform/font_file_facts.h"
 #include "platform/symbol_font.h"
 #include "support/private_fontconfig.h"
 
@@ -37,6 +38,7 @@ private slots:
     void verdicts_and_open_faces_stay_bounded_and_right();
     void only_the_faces_of_the_style_drawn_are_checked_data();
     void only_the_faces_of_the_style_drawn_are_checked();
+    void a_family_of_one_file_is_checked_without_reading_its_style();
 
 private:
     QString fonts_;
@@ -135,6 +137,21 @@ void TestFaceCheck::only_the_faces_of_the_style_drawn_are_checked() {
     const QString styled = QStringLiteral("Typarium Styled");
     QCOMPARE(draws_cleanly(styled, 25, 1.0, u"going", {}, style), clean);
     QVERIFY(draws_cleanly(styled, 25, 1.0, u"Sample", {}, style));
+}
+
+// Where a family has one file, that face is checked whatever the style asked for, so its style
+// name is not read: a step to a family not drawn before opens its file once, to check it.
+void TestFaceCheck::a_family_of_one_file_is_checked_without_reading_its_style() {
+    const QString beta = QStringLiteral("Typarium Beta");
+    QCOMPARE(font_files_of_family(beta).size(), 1);
+    QCOMPARE(font_files_of_family(damaged).size(), 1);
+    const quint64 read = font_file_facts_counts().files_read;
+    QVERIFY(draws_cleanly(beta, 23, 1.0, u"Sample", {}, QStringLiteral("Regular")));
+    QVERIFY(draws_cleanly(beta, 23, 1.0, u"Sample", {}, QStringLiteral("Oblique")));
+    // The one face is still checked, in any style asked for.
+    QVERIFY(!draws_cleanly(damaged, 23, 1.0, u"going", {}, QStringLiteral("Regular")));
+    QVERIFY(!draws_cleanly(damaged, 23, 1.0, u"going", {}, QStringLiteral("Oblique")));
+    QCOMPARE(font_file_facts_counts().files_read, read);
 }
 
 // fontconfig is pointed at a font folder of this test's own before anything reads it.
