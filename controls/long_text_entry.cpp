@@ -54,7 +54,7 @@ void LongTextEntry::use_clean_faces_for(QStringView drawn) {
     // A character that only failing faces have cannot be left out of what the user typed:
     // every character is then drawn in the first face, the one Qt lays out, as its box there.
     const bool falls_back = drawing.left_out.isEmpty();
-    part_runs_.follow(drawing, shown_faces_.made(), QApplication::font(this), devicePixelRatioF(),
+    face_runs_.follow(drawing, shown_faces_.made(), QApplication::font(this), devicePixelRatioF(),
                       drawn, falls_back);
     drawn_font_ = falls_back ? drawing.font : one_face;
     // Where no face passes, even the boxes would be drawn in a failing face: no text is drawn.

@@ -119,7 +119,7 @@ private:
         QRectF area;
         qsizetype start = 0;
         QString text;
-        // The text laid out in one line, each character in its face of part_runs_.
+        // The text laid out in one line, each character in its face of face_runs_.
         std::shared_ptr<QTextLayout> layout;
         qreal left = 0;
         qreal top = 0;
@@ -137,7 +137,7 @@ private:
         }
     };
     ShownPart shown_part() const;
-    // `text` laid out in one line in the faces of part_runs_, with the formats `also` over them.
+    // `text` laid out in one line in the faces of face_runs_, with the formats `also` over them.
     std::shared_ptr<QTextLayout>
     laid_out_part(const QString& text, const QList<QTextLayout::FormatRange>& also = {}) const;
     // A short text laid out whole, kept until the text or its faces change; what an input
@@ -173,12 +173,12 @@ private:
     ShownFaces shown_faces_;
     bool no_face_passes_ = false;
     QFont drawn_font_;
-    // The part of a long text around the cursor, laid out face by face (changed only by
-    // use_clean_faces): Qt's own font of several families looks each of its faces up afresh
-    // whenever the families change, which a cursor move in a text of many faces does at every
-    // press. Where the drawing leaves a character out, every character is laid out in the
-    // first face, as Qt draws a short text then.
-    FaceRuns part_runs_;
+    // What is drawn (a short text, or the part of a long one around the cursor), laid out face
+    // by face (changed only by use_clean_faces): Qt's own font of several families looks each
+    // of its faces up afresh whenever the families change, which a cursor move in a long text
+    // of many faces does at every press. Where the drawing leaves a character out, every
+    // character is laid out in the first face, as Qt lays out a font that does not fall back.
+    FaceRuns face_runs_;
     // A short text's layout and what it holds for (changed only by laid_out_whole), and how
     // far it is scrolled (changed only by scrolled_by, as each drawing of it is placed).
     mutable std::shared_ptr<QTextLayout> whole_layout_;

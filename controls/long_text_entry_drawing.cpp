@@ -132,7 +132,7 @@ LongTextEntry::laid_out_part(const QString& text,
     option.setTextDirection(layoutDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout->setTextOption(option);
-    layout->setFormats(part_runs_.runs(text) + also);
+    layout->setFormats(face_runs_.runs(text) + also);
     layout->beginLayout();
     layout->createLine();
     layout->endLayout();
