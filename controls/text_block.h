@@ -15,7 +15,8 @@ class QPaintDevice;
 // A text laid out in lines as QPainter::drawText(rect, flags, text) lays it out (its flags
 // after QStyle::visualAlignment; no wrapping, no mnemonics), each character in the format of
 // its run of `runs`: a line at each line break, tabs expanded where the text is aligned to
-// its start, lines on whole pixels.
+// its start, lines on whole pixels. (A right-aligned right-to-left line is placed by its
+// advance alone: QPainter also moves it by the width of its trailing spaces.)
 class TextBlock {
 public:
     TextBlock(const QString& text, const QFont& font, const QList<QTextLayout::FormatRange>& runs,
